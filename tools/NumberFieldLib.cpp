@@ -1,7 +1,15 @@
 #include "tools/NumberFieldLib.h"
 
 #include "foundation/DebugLib.h"
+#include "platform/gui/Messages.h"
 #include "platform/rtl/SysUtils.h"
+
+namespace {
+
+// Posted to a number field that lost the focus.
+constexpr unsigned WM_NUMBERFIELDLEFT = gui::WM_APP + 0x0171;
+
+}  // namespace
 
 bool TReportedText::ReportNow(const std::string& Text) {
     if (reported_ && *reported_ == Text) return false;
@@ -9,26 +17,63 @@ bool TReportedText::ReportNow(const std::string& Text) {
     return true;
 }
 
-bool TReportedText::ReportWhenBecomingBad(const std::string& Text) {
-    const bool becoming = !reported_;
-    reported_ = Text;
-    return becoming;
+TNumberText ClassifyNumberText(const std::string& Text, long double& Value) {
+    if (Text.empty()) return TNumberText::Empty;
+    if (rtl::TryStrToFloat(Text, Value)) return TNumberText::Number;
+    // Every place where the parser's grammar stops short of a number (after leading blanks, a
+    // sign, a decimal separator with no digit, an exponent letter or its sign) takes a digit
+    // next; a text that one more digit does not make a number is past such places.
+    long double ignored = 0;
+    return rtl::TryStrToFloat(Text + "0", ignored) ? TNumberText::Unfinished : TNumberText::Bad;
 }
 
-TFieldNumber ReadNumberField(const std::string& Text, double Factor, TReportedText& Reported) {
-    TFieldNumber n;
-    if (Text.empty()) {
-        Reported.Forget();
-        n.Empty = true;
-        return n;
-    }
+TTypedNumberField::TTypedNumberField(gui::TEdit* Field) : field_(Field) {
+    hook_ = std::make_unique<gui::TWindowHook>(Field, [this](gui::TMessage& m, const gui::TWndMethod& next) {
+        if (m.Msg == WM_NUMBERFIELDLEFT) {
+            Left();
+            return;
+        }
+        next(m);
+        // The warning is a modal box: it opens once the focus change is complete.
+        if (m.Msg == gui::WM_KILLFOCUS) gui::PostMessage(field_, WM_NUMBERFIELDLEFT);
+    });
+}
+
+TTypedNumberField::~TTypedNumberField() = default;
+
+TFieldNumber TTypedNumberField::Read(double Factor) {
+    const std::string text = field_->Text();
+    if (leftWarned_ && *leftWarned_ != text) leftWarned_.reset();
     long double v = 0;
-    if (!rtl::TryStrToFloat(Text, v)) {
+    TFieldNumber n;
+    switch (ClassifyNumberText(text, v)) {
+    case TNumberText::Empty:
+        n.Empty = true;
+        badWarned_ = false;
+        break;
+    case TNumberText::Number:
+        n.Value = static_cast<double>(v * Factor);
+        badWarned_ = false;
+        break;
+    case TNumberText::Unfinished:
         n.Bad = true;
-        if (Reported.ReportWhenBecomingBad(Text)) NoFloatMessage(Text);
-        return n;
+        badWarned_ = false;
+        break;
+    case TNumberText::Bad:
+        n.Bad = true;
+        if (!badWarned_) {
+            badWarned_ = true;  // before the box, which runs the event loop
+            NoFloatMessage(text);
+        }
+        break;
     }
-    Reported.Forget();
-    n.Value = static_cast<double>(v * Factor);
     return n;
+}
+
+void TTypedNumberField::Left() {
+    const std::string text = field_->Text();
+    long double v = 0;
+    if (ClassifyNumberText(text, v) != TNumberText::Unfinished || leftWarned_ == text) return;
+    leftWarned_ = text;
+    NoFloatMessage(text);
 }

@@ -134,6 +134,12 @@ TFormSchwingkreis::TFormSchwingkreis(rtl::TComponent* owner) : gui::TForm(owner)
     TechnicalLine3 = MakeArrow(GBInduktivitaet, 214, 52);
     EditL3 = MakeResult(GBInduktivitaet);
 
+    numL1_ = std::make_unique<TTypedNumberField>(EditL1);
+    numC1_ = std::make_unique<TTypedNumberField>(EditC1);
+    numL2_ = std::make_unique<TTypedNumberField>(EditL2);
+    numF2_ = std::make_unique<TTypedNumberField>(editF2);
+    numC3_ = std::make_unique<TTypedNumberField>(EditC3);
+    numF3_ = std::make_unique<TTypedNumberField>(EditF3);
     auto calc1 = [this](rtl::TObject* s) { Calc1(s); };
     auto calc2 = [this](rtl::TObject* s) { Calc2(s); };
     auto calc3 = [this](rtl::TObject* s) { Calc3(s); };
@@ -148,12 +154,12 @@ void TFormSchwingkreis::FormCreate(rtl::TObject*) {
     SetCaption(Caption() + " v1.1 - Resonanz eines LC-Kreises");
 }
 
-// Each group reads both of its inputs on every change, so that a text is warned about when its
-// field comes to hold it, whatever the other field holds.
+// Each group reads both of its inputs on every change, so that a bad text is warned about when
+// its field comes to hold it, whatever the other field holds.
 void TFormSchwingkreis::Calc1(rtl::TObject*) {
     if (Building()) return;
-    const TFieldNumber C = ReadNumberField(EditC1->Text(), CapacitanceFactor(CBCUnit1->Text()), reportedC1_);
-    const TFieldNumber L = ReadNumberField(EditL1->Text(), InductanceFactor(CBLUnit1->Text()), reportedL1_);
+    const TFieldNumber C = numC1_->Read(CapacitanceFactor(CBCUnit1->Text()));
+    const TFieldNumber L = numL1_->Read(InductanceFactor(CBLUnit1->Text()));
     ShowGroupResult(*EditF1, C, L, [](double C, double L) {
         return FormatWithPrefix("Hz", 1 / (std::sqrt(L * C) * TwoPi));
     });
@@ -161,8 +167,8 @@ void TFormSchwingkreis::Calc1(rtl::TObject*) {
 
 void TFormSchwingkreis::Calc2(rtl::TObject*) {
     if (Building()) return;
-    const TFieldNumber L = ReadNumberField(EditL2->Text(), InductanceFactor(CBLunit2->Text()), reportedL2_);
-    const TFieldNumber f = ReadNumberField(editF2->Text(), FrequencyFactor(CBFUnit2->Text()), reportedF2_);
+    const TFieldNumber L = numL2_->Read(InductanceFactor(CBLunit2->Text()));
+    const TFieldNumber f = numF2_->Read(FrequencyFactor(CBFUnit2->Text()));
     ShowGroupResult(*EditC2, L, f, [](double L, double f) {
         const double x = 1 / (TwoPi * f);
         return FormatWithPrefix("F", x * x * (1 / L));
@@ -171,8 +177,8 @@ void TFormSchwingkreis::Calc2(rtl::TObject*) {
 
 void TFormSchwingkreis::Calc3(rtl::TObject*) {
     if (Building()) return;
-    const TFieldNumber C = ReadNumberField(EditC3->Text(), CapacitanceFactor(CBCunit3->Text()), reportedC3_);
-    const TFieldNumber f = ReadNumberField(EditF3->Text(), FrequencyFactor(CBFunit3->Text()), reportedF3_);
+    const TFieldNumber C = numC3_->Read(CapacitanceFactor(CBCunit3->Text()));
+    const TFieldNumber f = numF3_->Read(FrequencyFactor(CBFunit3->Text()));
     ShowGroupResult(*EditL3, C, f, [](double C, double f) {
         const double x = 1 / (TwoPi * f);
         return FormatWithPrefix("H", x * x * (1 / C));

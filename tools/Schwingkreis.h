@@ -3,6 +3,7 @@
 // input or of its unit recomputes its group.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "components/controls/KitTechnicalLine.h"
@@ -44,6 +45,6 @@ public:
 private:
     bool Building() const { return ComponentState().Contains(rtl::csLoading); }
 
-    // Each input's bad text, reported once.
-    TReportedText reportedL1_, reportedC1_, reportedL2_, reportedF2_, reportedC3_, reportedF3_;
+    // The inputs' warnings.
+    std::unique_ptr<TTypedNumberField> numL1_, numC1_, numL2_, numF2_, numC3_, numF3_;
 };

@@ -119,6 +119,9 @@ TFormZweidrahtleitung::TFormZweidrahtleitung(rtl::TComponent* owner) : gui::TFor
     IMZweidraht->SetParent(GBGrafik);
     IMZweidraht->SetBounds(8, 20, 360, 292);
 
+    numAbstand_ = std::make_unique<TTypedNumberField>(EditAbstand);
+    numDurchmesser_ = std::make_unique<TTypedNumberField>(EditDurchmesser);
+    numEpsilonR_ = std::make_unique<TTypedNumberField>(EditEpsilonR);
     auto run = [this](rtl::TObject* s) { calc(s); };
     EditAbstand->OnChange = CBUnitAbstand->OnChange = run;
     EditDurchmesser->OnChange = CBUnitDurchmesser->OnChange = run;
@@ -141,15 +144,13 @@ void TFormZweidrahtleitung::FormActivate(rtl::TObject* s) {
     calcGrafik();
 }
 
-// All three inputs are read on every change, so that a text is warned about when its field
+// All three inputs are read on every change, so that a bad text is warned about when its field
 // comes to hold it, whatever the others hold.
 void TFormZweidrahtleitung::calc(rtl::TObject*) {
     if (Building()) return;
-    const TFieldNumber D =
-        ReadNumberField(EditAbstand->Text(), LengthFactor(CBUnitAbstand->Text()), reportedAbstand_);
-    const TFieldNumber d = ReadNumberField(EditDurchmesser->Text(),
-                                           LengthFactor(CBUnitDurchmesser->Text()), reportedDurchmesser_);
-    const TFieldNumber er = ReadNumberField(EditEpsilonR->Text(), 1, reportedEpsilonR_);
+    const TFieldNumber D = numAbstand_->Read(LengthFactor(CBUnitAbstand->Text()));
+    const TFieldNumber d = numDurchmesser_->Read(LengthFactor(CBUnitDurchmesser->Text()));
+    const TFieldNumber er = numEpsilonR_->Read(1);
     if (!d.Empty && !er.Empty) calcGrafik();
     // No impedance beside a text that is not a number.
     if (D.Bad || d.Bad || er.Bad) {

@@ -3,6 +3,8 @@
 // the spacing for the entered diameter.
 #pragma once
 
+#include <memory>
+
 #include "components/controls/KitTechnicalLine.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
@@ -34,6 +36,6 @@ public:
 private:
     bool Building() const { return ComponentState().Contains(rtl::csLoading); }
 
-    // Each input's bad text, reported once.
-    TReportedText reportedAbstand_, reportedDurchmesser_, reportedEpsilonR_;
+    // The inputs' warnings.
+    std::unique_ptr<TTypedNumberField> numAbstand_, numDurchmesser_, numEpsilonR_;
 };

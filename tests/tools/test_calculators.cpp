@@ -25,6 +25,7 @@
 #include "tests/support/EventLoop.h"
 #include "tests/tools/ToolFixture.h"
 #include "tools/Schwingkreis.h"
+#include "tools/NumberFieldLib.h"
 #include "tools/Zweidrahtleitung.h"
 
 class Calculators : public ToolFixture {};
@@ -230,13 +231,22 @@ namespace {
 int KeyOf(char c) {
     if (c >= '0' && c <= '9') return Qt::Key_0 + (c - '0');
     if (c >= 'a' && c <= 'z') return Qt::Key_A + (c - 'a');
-    return c == ',' ? Qt::Key_Comma : c == '-' ? Qt::Key_Minus : Qt::Key_Period;
+    switch (c) {
+    case ',': return Qt::Key_Comma;
+    case '-': return Qt::Key_Minus;
+    case '+': return Qt::Key_Plus;
+    case '\t': return Qt::Key_Tab;
+    case '\b': return Qt::Key_Backspace;
+    default: return Qt::Key_Period;
+    }
 }
 
-// Gives the field the focus and types the text at its end, key by key.
+// Gives the field the focus and types the text at its end, key by key. What the field that had
+// the focus posts when it is left is delivered before the keys.
 void TypeInto(gui::TEdit& field, const std::string& text) {
     field.SetFocus();
     ASSERT_TRUE(ProcessUntil([&] { return field.Focused(); }));
+    QCoreApplication::sendPostedEvents();
     field.SetSelStart(static_cast<int>(field.Text().size()));
     for (const char c : text) {
         if (c == '\b')
@@ -278,31 +288,34 @@ void RunTypingSteps(gui::TForm& form, gui::ScriptedPresenter& presenter, gui::TE
 
 // A bad text is warned about once, when its field comes to hold it: not again for the keys
 // typed into the other field or while it stays, again when the field held a number or nothing
-// in between. No key is lost to a box, and no result stands beside a bad text.
+// in between. A text on its way to a number ("1e") is no error while it is typed, and is warned
+// about when its field is left holding it. No key is lost to a box, and no result stands beside
+// a text that is not a number.
 TEST_F(Calculators, ResonantCircuitWarnsOncePerBadTextWhileTheOtherFieldIsTyped) {
     std::unique_ptr<TFormSchwingkreis> f(gui::CreateForm<TFormSchwingkreis>(nullptr));
     {
         SCOPED_TRACE("Frequenz gesucht");
         RunTypingSteps(*f, presenter, *f->EditF1,
                        {{f->EditC1, "2x", {"2x"}, "2x", ""},  // warned although L is empty
-                        {f->EditL1, "1e3", {"1e"}, "1e3", ""},
+                        {f->EditL1, "1e3", {}, "1e3", ""},  // "1e" on its way to a number
                         {f->EditL1, "00", {}, "1e300", ""},
-                        {f->EditL1, "\b\b\b\b", {"1e"}, "1", ""},  // "1e3" was a number
+                        {f->EditL1, "\b\b\b\b", {}, "1", ""},
                         {f->EditC1, "\b", {}, "2", " 112,540 MHz"},
                         {f->EditC1, "x", {"2x"}, "2x", ""},  // bad again after a number
                         {f->EditC1, "y", {}, "2xy", ""},  // still bad
                         {f->EditC1, "\b\b\b", {}, "", " 112,540 MHz"},  // "2" a number, "" keeps it
-                        {f->EditC1, "1e", {"1e"}, "1e", ""}});
+                        {f->EditC1, "1e", {}, "1e", ""},
+                        {f->EditL1, "", {"1e"}, "1", ""}});  // "1e" left unfinished
     }
     {
         SCOPED_TRACE("Induktivität gesucht");
         presenter.boxes.clear();
-        f->EditC3->SetText("1e");
+        f->EditC3->SetText("1x");
         ASSERT_EQ(presenter.boxes.size(), 1u);
         RunTypingSteps(*f, presenter, *f->EditL3,
                        {{f->EditF3, "14,2", {}, "14,2", ""},
-                        {f->EditF3, "\b\b\b\b1e300", {"1e"}, "1e300", ""},
-                        {f->EditF3, "\b\b\b\b\b142", {"1e"}, "142", ""},  // via "1e3", "1e"
+                        {f->EditF3, "\b\b\b\b1e300", {}, "1e300", ""},
+                        {f->EditF3, "\b\b\b\b\b142", {}, "142", ""},  // via "1e3", "1e"
                         {f->EditC3, "\b\b100", {}, "100", " 12,562 nH"}});
     }
 }
@@ -314,16 +327,16 @@ TEST_F(Calculators, TwoWireLineWarnsOncePerBadTextWhileAnotherFieldIsTyped) {
     RunTypingSteps(*f, presenter, *f->EditImpedanz,
                    {{f->EditEpsilonR, "x", {"1x"}, "1x", ""},
                     {f->EditAbstand, "\b\b45,5", {}, "45,5", ""},
-                    {f->EditDurchmesser, "\b1e", {"1e"}, "1e", ""},
+                    {f->EditDurchmesser, "\b1e", {}, "1e", ""},
                     {f->EditDurchmesser, "\b\b4", {}, "4", ""},
                     {f->EditEpsilonR, "\b", {}, "1", " 374,9 Ohm"}});
 }
 
 namespace {
 
-// Types text at the end of the field as a fast typist does, a key every 5 ms whatever the screen
-// shows: a key typed while a box is open goes to the box. The real boxes, each answered once it
-// has been open for 60 ms. Returns the number of boxes.
+// Types text at the end of the field as a fast typist does ('\b' is Backspace, '\t' Tab), a key
+// every 5 ms whatever the screen shows: a key typed while a box is open goes to the box. The
+// real boxes, each answered once it has been open for 60 ms. Returns the number of boxes.
 int TypeFastWithRealBoxes(gui::TEdit& field, const std::string& text) {
     field.SetFocus();
     EXPECT_TRUE(ProcessUntil([&] { return field.Focused(); }));
@@ -354,13 +367,17 @@ int TypeFastWithRealBoxes(gui::TEdit& field, const std::string& text) {
         QWidget* target = QApplication::activeModalWidget();
         if (target && target->focusWidget()) target = target->focusWidget();
         if (!target) target = QApplication::focusWidget();
-        QKeyEvent press(QEvent::KeyPress, KeyOf(c), Qt::NoModifier, QString(QChar(c)));
+        const QString typed = c == '\b' ? QString() : QString(QChar(c));
+        QKeyEvent press(QEvent::KeyPress, KeyOf(c), Qt::NoModifier, typed);
         QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, KeyOf(c), Qt::NoModifier, QString(QChar(c)));
+        QKeyEvent release(QEvent::KeyRelease, KeyOf(c), Qt::NoModifier, typed);
         QApplication::sendEvent(target, &release);
     };
     QTimer::singleShot(0, typeNext);
     EXPECT_TRUE(ProcessUntil([&] { return next >= text.size() && !QApplication::activeModalWidget(); }));
+    // What the last key posted, a box included, is answered before the count.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(ProcessUntil([] { return !QApplication::activeModalWidget(); }));
     ProcessFor(50);
     answer.stop();
     return boxes;
@@ -373,7 +390,7 @@ TEST_F(Calculators, FastTypingBesideABadTextLosesNoKey) {
     {
         SCOPED_TRACE("Schwingkreis");
         std::unique_ptr<TFormSchwingkreis> f(gui::CreateForm<TFormSchwingkreis>(nullptr));
-        f->EditC3->SetText("1e");  // warned about here (counted in the tests above)
+        f->EditC3->SetText("1x");  // warned about here (counted in the tests above)
         f->Show();
         QApplication::setActiveWindow(f->Widget());
         ASSERT_TRUE(ProcessUntil([&] { return f->Active(); }));
@@ -394,5 +411,89 @@ TEST_F(Calculators, FastTypingBesideABadTextLosesNoKey) {
         EXPECT_EQ(f->EditAbstand->Text(), "605,5");
         EXPECT_EQ(f->EditImpedanz->Text(), "");
         gui::SetPresenter(&presenter);
+    }
+}
+
+// The kinds of a typed text follow the parser and the decimal separator of the locale copy.
+TEST_F(Calculators, ATextIsANumberOnItsWayToOneOrBad) {
+    using K = TNumberText;
+    struct Case {
+        const char* text;
+        K comma;  // with the decimal comma
+        K point;  // with the decimal point
+    };
+    for (const Case& c : {Case{"", K::Empty, K::Empty}, Case{"+", K::Unfinished, K::Unfinished},
+                          Case{"-", K::Unfinished, K::Unfinished}, Case{" ", K::Unfinished, K::Unfinished},
+                          Case{",", K::Unfinished, K::Bad}, Case{".", K::Bad, K::Unfinished},
+                          Case{"-,", K::Unfinished, K::Bad}, Case{"6,", K::Number, K::Bad},
+                          Case{"6.", K::Bad, K::Number}, Case{"1e", K::Unfinished, K::Unfinished},
+                          Case{"1,5E+", K::Unfinished, K::Bad}, Case{"1e-", K::Unfinished, K::Unfinished},
+                          Case{"1e2", K::Number, K::Number}, Case{" +60 ", K::Number, K::Number},
+                          Case{"6x", K::Bad, K::Bad}, Case{"1e3e", K::Bad, K::Bad},
+                          Case{"e", K::Bad, K::Bad}, Case{"+-", K::Bad, K::Bad},
+                          Case{"1e ", K::Bad, K::Bad}, Case{"+ ", K::Bad, K::Bad},
+                          Case{"1,2,", K::Bad, K::Bad}, Case{"1e99999", K::Bad, K::Bad}}) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        long double v = 0;
+        rtl::FormatSettings().DecimalSeparator = ',';
+        EXPECT_EQ(ClassifyNumberText(c.text, v), c.comma);
+        rtl::FormatSettings().DecimalSeparator = '.';
+        EXPECT_EQ(ClassifyNumberText(c.text, v), c.point);
+    }
+}
+
+// Numbers typed at speed, a key every 5 ms, into an input of each calculator: a text on its way
+// to a number ("1e", "+", "1,5e+") brings no box, so every key reaches the field and the result
+// is the whole number's. A text that can no longer become a number brings one box, and so does
+// leaving the field (Tab) with a text on its way, once for that text.
+TEST_F(Calculators, NumbersTypedFastBringNoBoxOnTheirWay) {
+    struct Row {
+        bool fresh;        // typed into an emptied field, else at the end of the text there
+        const char* keys;  // '\t' is Tab
+        int boxes;
+        const char* text;
+        const char* resonance;  // L in µH beside 100 pF
+        const char* impedance;  // D in mm beside 4 mm and er 1
+    };
+    const Row rows[] = {
+        {true, "1e2", 0, "1e2", " 1,592 MHz", " 469,4 Ohm"},
+        {true, "1,5e+2", 0, "1,5e+2", " 1,299 MHz", " 518,1 Ohm"},
+        {true, "+60", 0, "+60", " 2,055 MHz", " 408,1 Ohm"},
+        {true, "6,5", 0, "6,5", " 6,243 MHz", " 141,4 Ohm"},
+        {true, "6x", 1, "6x", "", ""},
+        {true, "1e3e", 1, "1e3e", "", ""},
+        {true, "1e5\b\t", 1, "1e", "", ""},
+        {false, "\t", 0, "1e", "", ""},  // left again, unchanged: warned already
+        {false, "+\t", 1, "1e+", "", ""},
+        {false, "6", 0, "1e+6", " 15,915 kHz", " 1574,7 Ohm"},
+        {true, "+\t", 1, "+", "", ""},
+        {false, "x", 1, "+x", "", ""},
+    };
+    std::unique_ptr<TFormSchwingkreis> sk(gui::CreateForm<TFormSchwingkreis>(nullptr));
+    sk->EditC1->SetText("100");
+    std::unique_ptr<TFormZweidrahtleitung> zd(gui::CreateForm<TFormZweidrahtleitung>(nullptr));
+    struct Calculator {
+        const char* name;
+        gui::TForm* form;
+        gui::TEdit* field;
+        gui::TEdit* result;
+        const char* Row::*expected;
+    };
+    for (const Calculator& c : {Calculator{"Schwingkreis", sk.get(), sk->EditL1, sk->EditF1, &Row::resonance},
+                                Calculator{"Zweidrahtleitung", zd.get(), zd->EditAbstand, zd->EditImpedanz,
+                                           &Row::impedance}}) {
+        c.form->Show();
+        QApplication::setActiveWindow(c.form->Widget());
+        ASSERT_TRUE(ProcessUntil([&] { return c.form->Active(); }));
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(c.name) + ": " + r.keys);
+            if (r.fresh) c.field->SetText("");
+            EXPECT_EQ(TypeFastWithRealBoxes(*c.field, r.keys), r.boxes);
+            gui::SetPresenter(&presenter);
+            EXPECT_EQ(c.field->Text(), r.text);  // no key went to a box
+            EXPECT_EQ(c.field->Focused(), std::string(r.keys).back() != '\t');
+            EXPECT_EQ(c.result->Text(), r.*c.expected);
+        }
+        c.form->Hide();
     }
 }
