@@ -119,13 +119,13 @@ void TFormFeldor::SaveFDRDatei(const std::string& FileName) {
     file.Commit();
     progress.Finish(true);
     SaveTarget = FileName;
+    FeldorDir = rtl::ExtractFilePath(FileName);
 }
 
 void TFormFeldor::LoadFDRDatei(const std::string& FileName) {
     PumpMessages();
     gui::TBusyScope busy;
     Progress progress(this, "Datei wird geladen....");
-    FeldorDir = rtl::ExtractFilePath(FileName);
 
     // Everything is read and checked before the viewer takes any of it: a file that is cut
     // short or not a field file leaves the viewer as it was, its field, measuring points and
@@ -179,6 +179,8 @@ void TFormFeldor::LoadFDRDatei(const std::string& FileName) {
     }
     data.reset();
     LoadedFile = FileName;
+    // The dialogs start in the folder of the last field file actually read or written.
+    FeldorDir = rtl::ExtractFilePath(FileName);
     progress.Finish(false);
 
     constructZPlane();

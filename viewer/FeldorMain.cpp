@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "foundation/ColorLib.h"
@@ -116,6 +117,49 @@ void PlaceWindowsBesideControls(TFormFeldor* main, bool mainMoved) {
         gui::TCustomForm* f = toPlace[i];
         f->SetBounds(places[i].Left, places[i].Top, f->Width(), f->Height());
     }
+
+    // Where the two still lie on each other, the script window (whose memo scrolls) gives way:
+    // it is cut down to the largest room clear of the controls and of the measured-values
+    // window, as near as it fits to the place just found. Where no room holds even its smallest
+    // size, the screen cannot hold both and they stay as placed.
+    const gdi::TRect mess = frameOf(FormMessExport);
+    const gdi::TRect info = frameOf(FormProgInfo);
+    gdi::TRect common;
+    if (!gdi::IntersectRect(common, mess, info)) return;
+    const gdi::TRect beside[] = {
+        gdi::Rect(std::max(frame.Right, work.Left), work.Top, work.Right, work.Bottom),
+        gdi::Rect(work.Left, std::max(frame.Bottom, work.Top), work.Right, work.Bottom),
+        gdi::Rect(std::max(map.Left, work.Left), std::max(map.Top, work.Top), work.Right,
+                  work.Bottom),
+        gdi::Rect(work.Left, work.Top, std::min(frame.Left, work.Right), work.Bottom),
+        gdi::Rect(work.Left, work.Top, work.Right, std::min(frame.Top, work.Bottom)),
+    };
+    std::optional<gdi::TRect> best;
+    long long bestArea = 0;
+    auto consider = [&](const gdi::TRect& room) {
+        if (room.Width() < kMinSkriptWidth || room.Height() < kMinSkriptHeight) return;
+        const long long area = static_cast<long long>(std::min(room.Width(), info.Width())) *
+                               std::min(room.Height(), info.Height());
+        if (!best || area > bestArea) {
+            best = room;
+            bestArea = area;
+        }
+    };
+    for (const gdi::TRect& room : beside) {
+        if (!gdi::IntersectRect(common, room, mess)) {
+            consider(room);
+            continue;
+        }
+        consider(gdi::Rect(room.Left, room.Top, std::min(room.Right, mess.Left), room.Bottom));
+        consider(gdi::Rect(std::max(room.Left, mess.Right), room.Top, room.Right, room.Bottom));
+        consider(gdi::Rect(room.Left, room.Top, room.Right, std::min(room.Bottom, mess.Top)));
+        consider(gdi::Rect(room.Left, std::max(room.Top, mess.Bottom), room.Right, room.Bottom));
+    }
+    if (!best) return;
+    const int w = std::min(info.Width(), best->Width());
+    const int h = std::min(info.Height(), best->Height());
+    FormProgInfo->SetBounds(std::clamp(info.Left, best->Left, best->Right - w),
+                            std::clamp(info.Top, best->Top, best->Bottom - h), w, h);
 }
 
 // The program's own number conversion with decimal comma and '.' as thousands separator,

@@ -261,7 +261,8 @@ TEST_F(StartupTest, UnwritableSettingsFileIsReportedOnceAndTheProgramEnds) {
 
 // Sizes from Feldor.ini stay between a usable minimum and the screen's work area. A script window
 // too large to lie anywhere beside the main window's controls is cut to the room right of and
-// below the map's top left corner and lies there; places off the screen are not kept.
+// below the map's top left corner and to the part of it the measured-values window leaves, and
+// lies there; places off the screen are not kept.
 TEST_F(StartupTest, ScriptWindowSizeFromTheSettingsFileIsBoundedByTheScreen) {
     const gdi::TRect work = gui::Screen()->WorkAreaRect();
     ASSERT_FALSE(work.IsEmpty());
@@ -283,9 +284,14 @@ TEST_F(StartupTest, ScriptWindowSizeFromTheSettingsFileIsBoundedByTheScreen) {
         const QPoint map = form->PanelFeld->Widget()->mapToGlobal(QPoint(0, 0));
         const bool large = value[0] != '0' && value[0] != '-';
         if (large) {
-            EXPECT_EQ(frame.topLeft(), map);
-            EXPECT_EQ(frame.left() + frame.width(), work.Right);
-            EXPECT_EQ(frame.top() + frame.height(), work.Bottom);
+            // Cut down to the room right of and below the map's top left corner, and within it
+            // to the largest part the measured-values window leaves: the whole room's width or
+            // its whole height.
+            EXPECT_GE(frame.left(), map.x());
+            EXPECT_GE(frame.top(), map.y());
+            EXPECT_FALSE(frame.intersects(FormMessExport->Widget()->frameGeometry()));
+            EXPECT_TRUE((frame.left() == map.x() && frame.left() + frame.width() == work.Right) ||
+                        (frame.top() == map.y() && frame.top() + frame.height() == work.Bottom));
         } else {
             EXPECT_GE(FormProgInfo->Width(), 100);
             EXPECT_GE(FormProgInfo->Height(), 60);

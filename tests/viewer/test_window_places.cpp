@@ -47,17 +47,34 @@ bool OnScreenAsFarAsItFits(const QWidget* w) {
 
 bool WhollyOnScreen(const QWidget* w) { return gui::WindowOnScreen(Frame(w), gui::WorkAreas()); }
 
+// A window's frame as the window system shows it and its bounds, for a failure's message.
+std::string Describe(const gui::TCustomForm* f) {
+    const QRect r = FrameOf(f);
+    return f->Caption() + ": frame " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+           std::to_string(r.width()) + "x" + std::to_string(r.height()) + ", bounds " +
+           std::to_string(f->Left()) + "," + std::to_string(f->Top()) + " " +
+           std::to_string(f->Width()) + "x" + std::to_string(f->Height());
+}
+
 std::vector<gui::TCustomForm*> ToolWindows() {
     return {FormMessExport, FormProgInfo};
 }
 
-// Waits until the window system has framed the start-up windows (at once on the test platform).
+// Waits until the window system has framed the start-up windows and shows each where the
+// program put it (at once on the test platform; a window manager frames and moves them a while
+// after they are shown).
 void WaitUntilFramed(const TFormFeldor* main) {
-    ProcessUntil([main] {
-        return main->FrameExtentsMeasured() && FormMessExport->FrameExtentsMeasured() &&
-               FormProgInfo->FrameExtentsMeasured();
-    });
-    ProcessFor(1);
+    ProcessUntil(
+        [main] {
+            for (const gui::TCustomForm* f : {static_cast<const gui::TCustomForm*>(main),
+                                              static_cast<const gui::TCustomForm*>(FormMessExport),
+                                              static_cast<const gui::TCustomForm*>(FormProgInfo)}) {
+                if (!f->FrameExtentsMeasured()) return false;
+                if (FrameOf(f).topLeft() != QPoint(f->Left(), f->Top())) return false;
+            }
+            return true;
+        },
+        10000);
 }
 
 }  // namespace
@@ -178,18 +195,77 @@ TEST_F(WindowPlaces, StoredPlacesAreKeptOnTheScreenAndBroughtBackFromOffIt) {
 
 // A main window moved onto the screen (its place from a larger screen's layout) takes its
 // controls to where a kept window may lie: a stored window now on them is placed anew beside
-// them, one clear of them stays where it was.
+// them, one clear of them stays where it was. The places follow the screen the test runs on.
 TEST_F(WindowPlaces, AStoredWindowOnTheMovedMainWindowsControlsIsPlacedAnew) {
-    WriteIni({{"Top", "10"}, {"Left", "2000"}, {"MessTop", "60"}, {"MessLeft", "20"},
-              {"SkriptTop", "480"}, {"SkriptLeft", "480"}});
+    const gdi::TRect work = gui::Screen()->WorkAreaRect();
+    // Far right of the screen, the main window comes back to its right edge (to its left edge
+    // where it is wider than the screen): its controls then begin at mainLeft.
+    const int mainLeft = std::max(work.Left, work.Right - 822);
+    const QPoint skript(mainLeft + 300, work.Bottom - 320);
+    WriteIni({{"Top", std::to_string(work.Top + 10)},
+              {"Left", std::to_string(work.Right + 1000)},
+              {"MessTop", std::to_string(work.Top + 60)},
+              {"MessLeft", std::to_string(mainLeft + 20)},
+              {"SkriptTop", std::to_string(skript.y())},
+              {"SkriptLeft", std::to_string(skript.x())}});
     StartUp();
     WaitUntilFramed(form);
-    EXPECT_NE(form->Left(), 2000);
+    EXPECT_EQ(form->Left(), mainLeft);
     EXPECT_TRUE(OnScreenAsFarAsItFits(form->Widget()));
     EXPECT_FALSE(CoversControls(FormMessExport, form));
-    EXPECT_TRUE(WhollyOnScreen(FormMessExport->Widget()));
-    EXPECT_EQ(FrameOf(FormProgInfo).topLeft(), QPoint(480, 480));
+    EXPECT_TRUE(WhollyOnScreen(FormMessExport->Widget())) << Describe(FormMessExport);
+    EXPECT_FALSE(CoversControls(FormProgInfo, form));
+    EXPECT_EQ(FrameOf(FormProgInfo).topLeft(), skript);
     EXPECT_FALSE(FrameOf(FormMessExport).intersects(FrameOf(FormProgInfo)));
+}
+
+// Places stored on a larger screen: the two windows placed anew beside the main window's
+// controls do not lie on each other where the work area holds both, however large the script
+// window was; the script window gives way, as far as it must and never below a usable size.
+TEST_F(WindowPlaces, ToolWindowsPlacedAnewFromALargerScreenDoNotCoverEachOther) {
+    const gdi::TRect work = gui::Screen()->WorkAreaRect();
+    const std::string beyond = std::to_string(work.Right + 300);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, std::string>> entries;
+    };
+    const Case cases[] = {
+        {"main window moved in from the right, a tall script window",
+         {{"Top", "300"}, {"Left", std::to_string(work.Right - 400)}, {"MessTop", "100"},
+          {"MessLeft", beyond}, {"SkriptTop", "500"}, {"SkriptLeft", beyond},
+          {"SkriptWidth", "420"}, {"SkriptHeight", std::to_string(work.Height() * 3 / 5)}}},
+        {"main window kept, a script window almost as tall as the screen",
+         {{"Top", "10"}, {"Left", "10"}, {"MessTop", "10"}, {"MessLeft", beyond},
+          {"SkriptTop", "400"}, {"SkriptLeft", beyond}, {"SkriptWidth", "440"},
+          {"SkriptHeight", std::to_string(work.Height() - 60)}}},
+        {"a script window as large as the screen",
+         {{"Top", "200"}, {"Left", std::to_string(work.Right - 600)}, {"MessTop", "40"},
+          {"MessLeft", beyond}, {"SkriptTop", "40"}, {"SkriptLeft", beyond},
+          {"SkriptWidth", std::to_string(work.Width())},
+          {"SkriptHeight", std::to_string(work.Height())}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(IniPath());
+        WriteIni(c.entries);
+        viewer->CloseWindows();
+        ResetData();
+        StartUp();
+        WaitUntilFramed(form);
+        for (gui::TCustomForm* f : ToolWindows()) {
+            SCOPED_TRACE(f->Caption());
+            EXPECT_TRUE(WhollyOnScreen(f->Widget())) << Describe(f);
+            EXPECT_FALSE(CoversControls(f, form)) << Describe(f) << "; " << Describe(form);
+        }
+        EXPECT_FALSE(FrameOf(FormMessExport).intersects(FrameOf(FormProgInfo)))
+            << Describe(FormMessExport) << "; " << Describe(FormProgInfo);
+        // Still a window to read lines in, and never larger than stored.
+        EXPECT_GE(FormProgInfo->ClientWidth(), 100);
+        EXPECT_GE(FormProgInfo->ClientHeight(), 50);
+        EXPECT_LE(FormProgInfo->Width(), Stored("SkriptWidth"));
+        EXPECT_LE(FormProgInfo->Height(), Stored("SkriptHeight"));
+        form->Close();
+    }
 }
 
 // The section, coax and system-information windows stay in sight above the main window.

@@ -1,0 +1,91 @@
+// Where the field file's open and save dialogs start: in the folder of the last field file
+// actually read or written, not in that of a file that could not be read or written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/rtl/IniFiles.h"
+#include "ViewerFixture.h"
+
+using namespace FeldorU;
+
+namespace {
+
+class DialogFolders : public ViewerFixture {
+protected:
+    void SetUp() override {
+        ViewerFixture::SetUp();
+        SaveTarget.clear();
+        LoadedFile.clear();
+        StartUp();
+    }
+    void TearDown() override {
+        SaveTarget.clear();
+        LoadedFile.clear();
+        ViewerFixture::TearDown();
+    }
+    std::string Folder(const std::string& name) const {
+        std::filesystem::create_directories(dir + "/" + name);
+        return dir + "/" + name + "/";
+    }
+    // Runs a command as the menu does: an error is shown in the error box.
+    void Run(void (TFormFeldor::*command)(rtl::TObject*), const std::string& answer) {
+        presenter->fileAnswers.push_back({true, {answer}, 2});
+        gui::InvokeHandler(form, [&] { (form->*command)(nullptr); });
+    }
+    // The folder the given dialog starts in (the dialog is cancelled).
+    std::string StartFolder(void (TFormFeldor::*command)(rtl::TObject*)) {
+        presenter->fileAnswers.push_back({false, {}, 2});
+        const std::size_t before = presenter->fileDialogs.size();
+        (form->*command)(nullptr);
+        EXPECT_EQ(presenter->fileDialogs.size(), before + 1);
+        return presenter->fileDialogs.empty() ? std::string()
+                                              : presenter->fileDialogs.back().initialDir;
+    }
+};
+
+TEST_F(DialogFolders, DialogsStartWhereTheLastFieldFileWasReadOrWritten) {
+    // A field file in A, a file that is no field file in B.
+    const std::string a = Folder("A"), b = Folder("B"), c = Folder("C");
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) AppendFieldPoint(i, j, 2, 1 + i + j, 1, 1, 1);
+    form->SaveFDRDatei(a + "feld.fdr");
+    std::ofstream(b + "kaputt.fdr") << "kein Feld";
+    FeldorDir = dir + "/";
+
+    struct Step {
+        const char* name;
+        void (TFormFeldor::*command)(rtl::TObject*);
+        std::string answer;
+        bool errorShown;
+        std::string startFolder;  // of the next "&Öffnen" and "Speichern &unter .."
+    };
+    const Step steps[] = {
+        {"opened from A", &TFormFeldor::MIOeffnenClick, a + "feld.fdr", false, a},
+        {"a file of B that cannot be read", &TFormFeldor::MIOeffnenClick, b + "kaputt.fdr", true,
+         a},
+        {"saved as into C", &TFormFeldor::MISaveAsClick, c + "kopie.fdr", false, c},
+        {"saved as into a folder that does not exist", &TFormFeldor::MISaveAsClick,
+         dir + "/fehlt/kopie.fdr", true, c},
+        {"a file of B again", &TFormFeldor::MIOeffnenClick, b + "kaputt.fdr", true, c},
+        {"opened from C", &TFormFeldor::MIOeffnenClick, c + "kopie.fdr", false, c},
+        {"opened from A again", &TFormFeldor::MIOeffnenClick, a + "feld.fdr", false, a},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        presenter->boxes.clear();
+        Run(s.command, s.answer);
+        EXPECT_EQ(presenter->boxes.size(), s.errorShown ? 1u : 0u);
+        EXPECT_EQ(StartFolder(&TFormFeldor::MIOeffnenClick), s.startFolder);
+        EXPECT_EQ(StartFolder(&TFormFeldor::MISaveAsClick), s.startFolder);
+    }
+    EXPECT_TRUE(std::filesystem::exists(c + "kopie.fdr"));
+
+    // The folder is what the next start begins with.
+    form->Close();
+    EXPECT_EQ(rtl::TIniFile(IniPath()).ReadString("Verzeichnisse", "FeldorDir", ""), a);
+}
+
+}  // namespace
