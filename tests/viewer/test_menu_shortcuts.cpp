@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/gui/Clipbrd.h"
 #include "tests/support/EventLoop.h"
+#include "tools/KoaxCalc.h"
 #include "viewer/FeldorVars.h"
 #include "viewer/Vertikal.h"
 
@@ -52,15 +54,54 @@ protected:
         form->RGBezug->SetItemIndex(0);
         ASSERT_TRUE(Activate(form));
     }
+    // The focus in the control (a radio group gives it to its checked button).
     void Focus(gui::TWinControl* c) {
         c->SetFocus();
-        ASSERT_TRUE(ProcessUntil([&] { return c->Focused(); }));
+        ASSERT_TRUE(ProcessUntil([&] {
+            QWidget* f = QApplication::focusWidget();
+            return f && (f == c->Widget() || c->Widget()->isAncestorOf(f));
+        }));
+    }
+    static bool ClipboardHoldsAPicture() {
+        gdi::TBitmap clip;
+        return gui::Clipboard()->GetBitmap(clip) && clip.Width() > 100;
+    }
+    // Cut, undo, copy and paste with real keys in the focused field whose text `text` reads:
+    // the field edits its text, the clipboard holds the text, the program goes on.
+    void EditWithTheTextKeys(const std::function<std::string()>& text) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        const std::string typed = text();
+        ASSERT_FALSE(typed.empty());
+        auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::ControlModifier) {
+            QTest::keyClick(focus, k, mods);
+            ASSERT_FALSE(app->Terminated());
+            ASSERT_TRUE(form->Visible());
+        };
+        gui::Clipboard()->Clear();
+        key(Qt::Key_A);
+        key(Qt::Key_X);
+        EXPECT_EQ(text(), "");
+        EXPECT_EQ(gui::Clipboard()->AsText(), typed);
+        key(Qt::Key_Z);
+        EXPECT_EQ(text(), typed);
+        EXPECT_FALSE(ClipboardHoldsAPicture());
+        gui::Clipboard()->Clear();
+        key(Qt::Key_A);
+        key(Qt::Key_C);
+        EXPECT_EQ(gui::Clipboard()->AsText(), typed);
+        key(Qt::Key_End, Qt::NoModifier);
+        key(Qt::Key_V);
+        EXPECT_EQ(text(), typed + typed);
+        key(Qt::Key_Z);
+        EXPECT_EQ(text(), typed);
+        EXPECT_EQ(gui::Clipboard()->AsText(), typed);
     }
 };
 
-// Each of the six shortcuts of "&Datei" runs its command from the plane combo and from the
-// display-power edit, both of which would use Ctrl+X, Ctrl+Z and Ctrl+E themselves; the text
-// stays as it was, its selection too.
+// The four shortcuts of "&Datei" that are no text keys run their command from the plane combo
+// and from the display-power edit, which would use Ctrl+E themselves; the text stays as it was,
+// its selection too.
 TEST_F(MenuShortCutTest, MainWindowShortCutsRunFromThePlaneComboAndTheEdit) {
     const struct {
         const char* name;
@@ -89,13 +130,6 @@ TEST_F(MenuShortCutTest, MainWindowShortCutsRunFromThePlaneComboAndTheEdit) {
              return p.fileDialogs.size() == 1 &&
                     p.fileDialogs[0].fileName == "Draufsicht.bmp";
          }},
-        {"Ctrl+Z", Qt::Key_Z,
-         [](const gui::ScriptedPresenter&, const gui::TApplication&) {
-             gdi::TBitmap clip;
-             return gui::Clipboard()->GetBitmap(clip) && clip.Width() > 100;
-         }},
-        {"Ctrl+X", Qt::Key_X,
-         [](const gui::ScriptedPresenter&, const gui::TApplication& a) { return a.Terminated(); }},
     };
     for (const char* target : {"CBPlanes", "EditPWRShow"}) {
         Start();
@@ -109,8 +143,7 @@ TEST_F(MenuShortCutTest, MainWindowShortCutsRunFromThePlaneComboAndTheEdit) {
         for (const auto& k : keys) {
             SCOPED_TRACE(std::string(target) + " " + k.name);
             Focus(control);
-            // All of it selected: a cut would empty it, the end-of-line key would drop the
-            // selection.
+            // All of it selected: the end-of-line key would drop the selection.
             line->selectAll();
             presenter->fileDialogs.clear();
             gui::Clipboard()->Clear();
@@ -145,4 +178,87 @@ TEST_F(MenuShortCutTest, SectionWindowMenusOpenWithTheirLetters) {
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         ASSERT_TRUE(ProcessUntil([] { return !QApplication::activePopupWidget(); }));
     }
+}
+
+// The power field after a double click and the plane combo take typed text: Ctrl+X cuts the
+// typed "1250 W" instead of ending the program, Ctrl+Z undoes instead of copying the picture,
+// Ctrl+C and Ctrl+V copy and paste.
+TEST_F(MenuShortCutTest, TextKeysEditThePowerFieldAndThePlaneCombo) {
+    Start();
+    {
+        SCOPED_TRACE("EditPWRShow");
+        Focus(form->EditPWRShow);
+        QLineEdit* line = LineOf(form->EditPWRShow);
+        ASSERT_NE(line, nullptr);
+        QTest::mouseDClick(line, Qt::LeftButton);
+        ASSERT_FALSE(line->isReadOnly());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1250 W"));
+        ASSERT_EQ(form->EditPWRShow->Text(), "1250 W");
+        EditWithTheTextKeys([&] { return form->EditPWRShow->Text(); });
+    }
+    {
+        SCOPED_TRACE("CBPlanes");
+        Focus(form->CBPlanes);
+        EditWithTheTextKeys([&] { return form->CBPlanes->Text(); });
+    }
+}
+
+// The read-only power field shows a text to select and copy: Ctrl+C and Ctrl+X copy it, no text
+// key ends the program or puts the picture on the clipboard, and the field keeps its value.
+TEST_F(MenuShortCutTest, TheReadOnlyPowerFieldCopiesAndTheProgramGoesOn) {
+    Start();
+    Focus(form->EditPWRShow);
+    QLineEdit* line = LineOf(form->EditPWRShow);
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->isReadOnly());
+    const std::string shown = form->EditPWRShow->Text();
+    ASSERT_FALSE(shown.empty());
+    const struct {
+        Qt::Key key;
+        bool copies;
+    } keys[] = {{Qt::Key_X, true}, {Qt::Key_C, true}, {Qt::Key_Z, false}, {Qt::Key_V, false}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(QKeySequence(k.key).toString().toStdString());
+        line->selectAll();
+        gui::Clipboard()->Clear();
+        QTest::keyClick(QApplication::focusWidget(), k.key, Qt::ControlModifier);
+        EXPECT_FALSE(app->Terminated());
+        EXPECT_FALSE(ClipboardHoldsAPicture());
+        EXPECT_EQ(gui::Clipboard()->AsText(), k.copies ? shown : "");
+        EXPECT_EQ(form->EditPWRShow->Text(), shown);
+    }
+}
+
+// With the focus on a button or a radio button, Ctrl+Z copies the picture and Ctrl+X ends the
+// program, as the menu shows.
+TEST_F(MenuShortCutTest, TheMenusTextKeysRunFromAButton) {
+    for (const char* target : {"But100", "RGBezug"}) {
+        SCOPED_TRACE(target);
+        Start();
+        Focus(std::string(target) == "But100" ? static_cast<gui::TWinControl*>(form->But100)
+                                              : form->RGBezug);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        gui::Clipboard()->Clear();
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(ClipboardHoldsAPicture());
+        EXPECT_FALSE(app->Terminated());
+        QTest::keyClick(focus, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_TRUE(app->Terminated());
+        viewer->CloseWindows();
+    }
+}
+
+// A field of a calculator window (the program's self-drawn edit) cuts, undoes, copies and pastes
+// with the keys while the main window with its menu is open.
+TEST_F(MenuShortCutTest, TextKeysEditACalculatorField) {
+    Start();
+    std::unique_ptr<TFormKoaxCalc> calc(gui::CreateForm<TFormKoaxCalc>(nullptr));
+    calc->Show();
+    ASSERT_TRUE(Activate(calc.get()));
+    Focus(calc->EditFrequenz);
+    calc->EditFrequenz->SetText("");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("14,2"));
+    ASSERT_EQ(calc->EditFrequenz->Text(), "14,2");
+    EditWithTheTextKeys([&] { return calc->EditFrequenz->Text(); });
 }
