@@ -157,7 +157,10 @@ TEST_F(MenuShortCutTest, MainWindowShortCutsRunFromThePlaneComboAndTheEdit) {
 }
 
 // The section window's menu shows no key shortcuts; its entries open with Alt and their marked
-// letter wherever the focus is in it.
+// letter wherever the focus is in it. Each press waits until Qt's shortcut handling sees the
+// section window active (a window manager may hand the activation back to the main window a
+// little later: then the main window's own "&Datei" opens, and the press is made again once the
+// section window is active), then waits for the popup to show and to close.
 TEST_F(MenuShortCutTest, SectionWindowMenusOpenWithTheirLetters) {
     Start();
     form->MIVerticalClick(nullptr);
@@ -166,17 +169,40 @@ TEST_F(MenuShortCutTest, SectionWindowMenusOpenWithTheirLetters) {
         if (auto* s = dynamic_cast<TFormVertikal*>(form->Components(i))) section = s;
     ASSERT_NE(section, nullptr);
     ASSERT_TRUE(section->Visible());
+    QWidget* window = section->Widget();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+    auto activeWithoutPopup = [&] {
+        if (QApplication::activeWindow() != window) window->activateWindow();
+        return ProcessUntil(
+            [&] { return QApplication::activeWindow() == window && !QApplication::activePopupWidget(); },
+            10000);
+    };
     for (gui::TMenuItem* entry : {section->MIDatei, section->MIInterpolation}) {
         SCOPED_TRACE(entry->Caption());
-        ASSERT_TRUE(Activate(section));
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus || focus->window() != section->Widget()) focus = section->Widget();
         const QKeySequence letter = QKeySequence::mnemonic(entry->Action()->text());
         ASSERT_EQ(letter.count(), 1);
-        QTest::keyClick(focus, letter[0].key(), Qt::AltModifier);
-        EXPECT_TRUE(ProcessUntil([&] { return QApplication::activePopupWidget() == entry->Action()->menu(); }));
-        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        ASSERT_TRUE(ProcessUntil([] { return !QApplication::activePopupWidget(); }));
+        QWidget* opened = nullptr;
+        for (int attempt = 0; attempt < 3 && opened != entry->Action()->menu(); ++attempt) {
+            ASSERT_TRUE(activeWithoutPopup());
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || focus->window() != window) focus = window;
+            QTest::keyClick(focus, letter[0].key(), Qt::AltModifier);
+            ASSERT_TRUE(ProcessUntil([] { return QApplication::activePopupWidget() != nullptr; }, 10000));
+            opened = QApplication::activePopupWidget();
+            // Anything else opened only when the press found the main window active: its entry
+            // with the same letter.
+            if (opened != entry->Action()->menu()) {
+                QWidget* mainEntry = nullptr;
+                gui::TMenuItem* root = form->MainMenu->Items();
+                for (int i = 0; i < root->Count(); ++i)
+                    if (QKeySequence::mnemonic(root->Items(i)->Action()->text()) == letter)
+                        mainEntry = root->Items(i)->Action()->menu();
+                EXPECT_EQ(opened, mainEntry);
+            }
+            opened->close();
+            ASSERT_TRUE(ProcessUntil([] { return !QApplication::activePopupWidget(); }, 10000));
+        }
+        EXPECT_EQ(opened, entry->Action()->menu());
     }
 }
 
