@@ -1,5 +1,7 @@
 // The menu shortcuts of the main window and the section window, pressed as a user presses them
-// while the focus lies in the plane combo, in an edit or wherever it is in the window.
+// while the focus lies in the plane combo, in an edit or wherever it is in the window; the text
+// keys in the fields a user types into (power field, plane combo, a calculator's field), where
+// they edit the text, and on a button, where they run the menu's commands.
 #include <gtest/gtest.h>
 
 #include <QApplication>
