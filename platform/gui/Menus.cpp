@@ -240,8 +240,8 @@ void TMenuItem::Clear() {
 
 // ---- Menu shortcuts before the focused control ------------------------------------------------
 //
-// A form's menu shortcuts take precedence over the focused control's own use of a key (a combo
-// box's Ctrl+E, the letters of a list): before a key press Qt asks the focused widget whether it
+// A form's menu shortcuts take precedence over the focused control's own use of a key (an edit's
+// Ctrl+E, which moves to the line's end): before a key press Qt asks the focused widget whether it
 // keeps the key (ShortcutOverride); for a key that an enabled item of the window's menu shows,
 // the answer is no, and the menu's shortcut runs. The text keys (cut, copy, paste, undo, redo,
 // select all) stay with a field that shows text to type or select, read-only or not: there they
@@ -335,7 +335,6 @@ protected:
         const Qt::KeyboardModifiers mods =
             ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         if (ke->key() == 0 || ke->key() == Qt::Key_unknown) return false;
-        const bool textKey = IsTextKey(mods, ke->key());
         if (e->type() == QEvent::KeyPress) {
             const bool cut = (mods == Qt::ControlModifier && ke->key() == Qt::Key_X) ||
                              (mods == Qt::ShiftModifier && ke->key() == Qt::Key_Delete);
@@ -349,7 +348,7 @@ protected:
             const QMenuBar* bar = m->MenuBar();
             if (!bar || !bar->parentWidget() || bar->window() != window) continue;
             if (!ItemsTakeKey(m->Items(), key, true)) continue;
-            if (textKey && IsTextField(w)) {
+            if (IsTextKey(mods, ke->key()) && IsTextField(w)) {
                 e->accept();  // the field keeps the key
                 return true;
             }
