@@ -554,6 +554,12 @@ void TKitBaseEdit::EditKeyDown(unsigned short& Key, TShiftState Shift) {
             Key = 0;
         }
         break;
+    case 'Z':
+        if (ctrl) {
+            Undo();
+            Key = 0;
+        }
+        break;
     default: break;
     }
     if (selLength_ != oldLength) RepaintText(cursorPos_);

@@ -2,12 +2,17 @@
 #include "platform/gui/Menus.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <cctype>
@@ -236,9 +241,11 @@ void TMenuItem::Clear() {
 // ---- Menu shortcuts before the focused control ------------------------------------------------
 //
 // A form's menu shortcuts take precedence over the focused control's own use of a key (an edit's
-// Ctrl+X, Ctrl+Z, Ctrl+E): before a key press Qt asks the focused widget whether it keeps the key
-// (ShortcutOverride); for a key that an enabled item of the window's menu shows, the answer is
-// no, and the menu's shortcut runs.
+// Ctrl+E, which moves to the line's end): before a key press Qt asks the focused widget whether it
+// keeps the key (ShortcutOverride); for a key that an enabled item of the window's menu shows,
+// the answer is no, and the menu's shortcut runs. The text keys (cut, copy, paste, undo, redo,
+// select all) stay with a field that shows text to type or select, read-only or not: there they
+// edit the text and never run a menu command such as "end the program".
 namespace {
 
 std::vector<TMainMenu*>& LiveMainMenus() {
@@ -268,22 +275,83 @@ bool ItemsTakeKey(const TMenuItem* parent, const QKeySequence& key, bool topLeve
     return false;
 }
 
+bool IsTextKey(Qt::KeyboardModifiers mods, int key) {
+    if (mods == Qt::ControlModifier)
+        switch (key) {
+        case Qt::Key_X:
+        case Qt::Key_C:
+        case Qt::Key_V:
+        case Qt::Key_Z:
+        case Qt::Key_A:
+        case Qt::Key_Y:
+        case Qt::Key_Insert: return true;
+        default: return false;
+        }
+    if (mods == Qt::ShiftModifier) return key == Qt::Key_Delete || key == Qt::Key_Insert;
+    return false;
+}
+
+// A self-drawn control asks for typed characters the way a native edit does (WM_GETDLGCODE).
+constexpr LRESULT kWantsChars = 0x80;
+
+// Whether w shows text that the user types or selects: an edit, an editable combo box, a spin
+// box, a memo, or a self-drawn control that wants the typed characters.
+bool IsTextField(QWidget* w) {
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+        qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
+        return true;
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->isEditable();
+    if (HookBase* h = HookOf(w))
+        if (auto* c = dynamic_cast<TWinControl*>(h->control); c && !c->Destroying())
+            return (c->Perform(WM_GETDLGCODE) & kWantsChars) != 0;
+    return false;
+}
+
+// A read-only field cannot cut: its cut copies, as the self-drawn edit's does.
+bool CopyFromReadOnlyField(QWidget* w) {
+    if (auto* combo = qobject_cast<QComboBox*>(w)) w = combo->lineEdit();
+    if (auto* line = qobject_cast<QLineEdit*>(w); line && line->isReadOnly()) {
+        if (line->hasSelectedText() && line->echoMode() == QLineEdit::Normal) line->copy();
+        return true;
+    }
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(w); plain && plain->isReadOnly()) {
+        plain->copy();
+        return true;
+    }
+    if (auto* rich = qobject_cast<QTextEdit*>(w); rich && rich->isReadOnly()) {
+        rich->copy();
+        return true;
+    }
+    return false;
+}
+
 class MenuShortCutFilter : public QObject {
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::ShortcutOverride) return false;
+        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
         auto* w = qobject_cast<QWidget*>(o);
         if (!w) return false;
         auto* ke = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers mods =
             ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         if (ke->key() == 0 || ke->key() == Qt::Key_unknown) return false;
+        if (e->type() == QEvent::KeyPress) {
+            const bool cut = (mods == Qt::ControlModifier && ke->key() == Qt::Key_X) ||
+                             (mods == Qt::ShiftModifier && ke->key() == Qt::Key_Delete);
+            if (!cut || !CopyFromReadOnlyField(w)) return false;
+            ke->accept();
+            return true;
+        }
         const QKeySequence key(QKeyCombination(mods, static_cast<Qt::Key>(ke->key())));
         const QWidget* window = w->window();
         for (const TMainMenu* m : LiveMainMenus()) {
             const QMenuBar* bar = m->MenuBar();
             if (!bar || !bar->parentWidget() || bar->window() != window) continue;
             if (!ItemsTakeKey(m->Items(), key, true)) continue;
+            if (IsTextKey(mods, ke->key()) && IsTextField(w)) {
+                e->accept();  // the field keeps the key
+                return true;
+            }
             e->ignore();  // the focused control does not keep the key
             return true;
         }

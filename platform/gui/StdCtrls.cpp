@@ -681,7 +681,14 @@ void TComboBox::SetStyle(TComboBoxStyle s) {
     }
 }
 
-int TComboBox::ItemIndex() const { return Combo(this)->currentIndex(); }
+int TComboBox::ItemIndex() const {
+    QComboBox* box = Combo(this);
+    const int current = box->currentIndex();
+    // Typed away from the chosen item, the box keeps its index (SyncIndexToText).
+    if (current >= 0 && box->isEditable() && !rtl::SameText(SS(box->currentText()), SS(box->itemText(current))))
+        return -1;
+    return current;
+}
 
 void TComboBox::SetItemIndex(int index) {
     QComboBox* box = Combo(this);
@@ -711,9 +718,12 @@ void TComboBox::SyncIndexToText() {
         box->setCurrentIndex(match);
         return;
     }
+    // A text that is no item leaves the box's index alone: a new index sets the edit's text
+    // anew, which would drop its undo steps. ItemIndex reads -1 for it.
+    if (match < 0) return;
     const int cursor = box->lineEdit()->cursorPosition();
     box->setCurrentIndex(match);
-    box->setEditText(text);
+    if (box->currentText() != text) box->setEditText(text);
     box->lineEdit()->setCursorPosition(cursor);
 }
 

@@ -5,8 +5,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTest>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gui/Clipbrd.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/StdCtrls.h"
@@ -148,9 +154,10 @@ TEST_F(guiMenus, FreedItemsLeaveTheirMenu) {
     EXPECT_EQ(form->ClientWidget()->geometry(), QRect(0, 0, 400, 300));
 }
 
-// A form's menu shortcuts run wherever the focus is in it. An edit and an editable combo box use
-// Ctrl+X (cut), Ctrl+Z (undo) and Ctrl+E (end of line) themselves; the menu's items take them
-// first, with real key events to the focused widget, and the control's text stays as it was.
+// A form's menu shortcuts run wherever the focus is in it. An editable combo box and an edit use
+// Ctrl+E (end of line) themselves; the menu's item takes it first, with real key events to the
+// focused widget, and the control's text stays as it was. From a button Ctrl+X and Ctrl+Z run
+// the menu's items too.
 TEST_F(guiMenus, ShortCutsRunWhereverTheFocusIsInTheForm) {
     std::string ran;
     auto add = [&](const char* caption, const char* key) {
@@ -179,19 +186,22 @@ TEST_F(guiMenus, ShortCutsRunWhereverTheFocusIsInTheForm) {
     QLineEdit* comboEdit = static_cast<QComboBox*>(combo->Widget())->lineEdit();
     ASSERT_NE(comboEdit, nullptr);
 
+    struct Key {
+        const char* name;
+        Qt::Key key;
+    };
+    const std::vector<Key> endOfLine{{"Ctrl+E", Qt::Key_E}};
+    const std::vector<Key> all{{"Ctrl+X", Qt::Key_X}, {"Ctrl+Z", Qt::Key_Z}, {"Ctrl+E", Qt::Key_E}};
     struct Target {
         const char* name;
         TWinControl* control;
         QLineEdit* line;
-    } targets[] = {{"combo", combo, comboEdit},
-                   {"edit", edit, qobject_cast<QLineEdit*>(edit->Widget())},
-                   {"button", button, nullptr}};
-    const struct {
-        const char* name;
-        Qt::Key key;
-    } keys[] = {{"Ctrl+X", Qt::Key_X}, {"Ctrl+Z", Qt::Key_Z}, {"Ctrl+E", Qt::Key_E}};
+        const std::vector<Key>& keys;
+    } targets[] = {{"combo", combo, comboEdit, endOfLine},
+                   {"edit", edit, qobject_cast<QLineEdit*>(edit->Widget()), endOfLine},
+                   {"button", button, nullptr, all}};
     for (const Target& t : targets) {
-        for (const auto& k : keys) {
+        for (const Key& k : t.keys) {
             SCOPED_TRACE(std::string(t.name) + " " + k.name);
             t.control->SetText("1,0");
             t.control->SetFocus();
@@ -199,7 +209,7 @@ TEST_F(guiMenus, ShortCutsRunWhereverTheFocusIsInTheForm) {
             QWidget* focus = QApplication::focusWidget();
             ASSERT_NE(focus, nullptr);
             if (t.line) {
-                // Something to undo, all of it selected to cut, the cursor away from the end.
+                // All of it selected, the cursor away from the end.
                 QTest::keyClick(focus, Qt::Key_End);
                 QTest::keyClick(focus, Qt::Key_5);
                 t.line->selectAll();
@@ -227,4 +237,164 @@ TEST_F(guiMenus, ShortCutsRunWhereverTheFocusIsInTheForm) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ran, "");
     EXPECT_EQ(edit->Text(), "1,0");
+}
+
+// The text keys edit the field that takes typed text even where the window's menu shows them as
+// its shortcuts: in an edit, an editable combo box and a memo they cut, copy, paste, undo, redo
+// and select all, and no menu item runs. A read-only edit keeps them as well: its cut copies,
+// its text stays. From a button each of them runs its menu item.
+TEST_F(guiMenus, TextKeysStayWithTheFieldTypedInto) {
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    const Key ctrlX{"Ctrl+X", Qt::Key_X, Qt::ControlModifier}, ctrlC{"Ctrl+C", Qt::Key_C, Qt::ControlModifier},
+        ctrlV{"Ctrl+V", Qt::Key_V, Qt::ControlModifier}, ctrlZ{"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier},
+        ctrlA{"Ctrl+A", Qt::Key_A, Qt::ControlModifier}, ctrlY{"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier},
+        shiftDel{"Shift+Del", Qt::Key_Delete, Qt::ShiftModifier},
+        shiftIns{"Shift+Ins", Qt::Key_Insert, Qt::ShiftModifier},
+        ctrlIns{"Ctrl+Ins", Qt::Key_Insert, Qt::ControlModifier};
+    const Key keys[] = {ctrlX, ctrlC, ctrlV, ctrlZ, ctrlA, ctrlY, shiftDel, shiftIns, ctrlIns};
+    std::string ran;
+    for (const Key& k : keys) {
+        TMenuItem* mi = Item(datei, k.name);
+        mi->SetShortCut(TextToShortCut(k.name));
+        ASSERT_NE(mi->ShortCut(), scNone) << k.name;
+        mi->OnClick = [&ran, name = k.name](rtl::TObject*) { ran = name; };
+    }
+    auto* combo = new TComboBox(form);
+    combo->SetParent(form);
+    combo->SetBounds(10, 10, 120, 24);
+    combo->Items()->Add("0,5");
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    edit->SetBounds(10, 40, 120, 24);
+    auto* memo = new TMemo(form);
+    memo->SetParent(form);
+    memo->SetBounds(10, 70, 120, 60);
+    auto* readOnly = new TEdit(form);
+    readOnly->SetParent(form);
+    readOnly->SetBounds(10, 140, 120, 24);
+    readOnly->SetText("750 W");
+    readOnly->SetReadOnly(true);
+    auto* button = new TButton(form);
+    button->SetParent(form);
+    button->SetBounds(10, 170, 120, 24);
+    form->Show();
+    form->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+
+    auto focusOn = [](TWinControl* c) {
+        c->SetFocus();
+        EXPECT_TRUE(ProcessUntil([&] { return c->Focused(); }));
+        return QApplication::focusWidget();
+    };
+    auto clipboard = [] { return Clipboard()->AsText(); };
+    // Whether the platform binds Ctrl+Y to redo (the Windows and KDE schemes do).
+    const bool ctrlYRedoes = QKeySequence::keyBindings(QKeySequence::Redo)
+                                 .contains(QKeySequence(Qt::CTRL | Qt::Key_Y));
+
+    // Each key with the text and the clipboard's text after it; "End" is no menu key.
+    const Key end{"End", Qt::Key_End, Qt::NoModifier};
+    struct Step {
+        Key key;
+        const char* text;
+        const char* clip;
+    };
+    const std::vector<Step> lineSteps{
+        {ctrlA, "250 W", ""},
+        {ctrlX, "", "250 W"},
+        {ctrlZ, "250 W", "250 W"},
+        {end, "250 W", "250 W"},
+        {ctrlV, "250 W250 W", "250 W"},
+        {ctrlA, "250 W250 W", "250 W"},
+        {shiftDel, "", "250 W250 W"},
+        {shiftIns, "250 W250 W", "250 W250 W"},
+        {ctrlA, "250 W250 W", "250 W250 W"},
+        {ctrlC, "250 W250 W", "250 W250 W"},
+        {end, "250 W250 W", "250 W250 W"},
+        {shiftIns, "250 W250 W250 W250 W", "250 W250 W"},
+        {ctrlZ, "250 W250 W", "250 W250 W"},
+        {ctrlY, ctrlYRedoes ? "250 W250 W250 W250 W" : "250 W250 W", "250 W250 W"},
+        {ctrlA, ctrlYRedoes ? "250 W250 W250 W250 W" : "250 W250 W", "250 W250 W"},
+    };
+    // The memo keeps no undo steps: undo and redo change nothing there.
+    const std::vector<Step> memoSteps{
+        {ctrlA, "250 W", ""},
+        {ctrlX, "", "250 W"},
+        {ctrlV, "250 W", "250 W"},
+        {ctrlZ, "250 W", "250 W"},
+        {ctrlY, "250 W", "250 W"},
+        {ctrlA, "250 W", "250 W"},
+        {shiftDel, "", "250 W"},
+        {shiftIns, "250 W", "250 W"},
+        {shiftIns, "250 W250 W", "250 W"},
+        {ctrlA, "250 W250 W", "250 W"},
+        {ctrlC, "250 W250 W", "250 W250 W"},
+    };
+    struct Field {
+        const char* name;
+        TWinControl* control;
+        std::function<std::string()> text;
+        const std::vector<Step>& steps;
+    } fields[] = {
+        {"combo", combo, [combo] { return combo->Text(); }, lineSteps},
+        {"edit", edit, [edit] { return edit->Text(); }, lineSteps},
+        {"memo", memo,
+         [memo] { return static_cast<QPlainTextEdit*>(memo->Widget())->toPlainText().toStdString(); },
+         memoSteps},
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.name);
+        Clipboard()->SetAsText("");
+        QWidget* focus = focusOn(f.control);
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, QStringLiteral("250 W"));
+        ASSERT_EQ(f.text(), "250 W");
+        for (const Step& s : f.steps) {
+            SCOPED_TRACE(s.key.name);
+            ran.clear();
+            QTest::keyClick(focus, s.key.key, s.key.mods);
+            EXPECT_EQ(ran, "");
+            EXPECT_EQ(f.text(), s.text);
+            EXPECT_EQ(clipboard(), s.clip);
+        }
+        // Ctrl+Ins copies the selection.
+        Clipboard()->SetAsText("");
+        QTest::keyClick(focus, Qt::Key_Insert, Qt::ControlModifier);
+        EXPECT_EQ(clipboard(), f.text());
+        EXPECT_EQ(ran, "");
+    }
+
+    {
+        SCOPED_TRACE("read-only edit");
+        QWidget* focus = focusOn(readOnly);
+        ASSERT_NE(focus, nullptr);
+        for (const Key& k : keys) {
+            SCOPED_TRACE(k.name);
+            readOnly->SelectAll();
+            Clipboard()->SetAsText("");
+            ran.clear();
+            QTest::keyClick(focus, k.key, k.mods);
+            EXPECT_EQ(ran, "");
+            EXPECT_EQ(readOnly->Text(), "750 W");
+            const std::string name = k.name;
+            const bool copies = name == "Ctrl+X" || name == "Ctrl+C" || name == "Shift+Del" ||
+                                name == "Ctrl+Ins";
+            EXPECT_EQ(clipboard(), copies ? "750 W" : "");
+        }
+    }
+
+    {
+        SCOPED_TRACE("button");
+        QWidget* focus = focusOn(button);
+        ASSERT_NE(focus, nullptr);
+        for (const Key& k : keys) {
+            SCOPED_TRACE(k.name);
+            ran.clear();
+            QTest::keyClick(focus, k.key, k.mods);
+            EXPECT_EQ(ran, k.name);
+        }
+    }
 }

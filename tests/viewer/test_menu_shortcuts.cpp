@@ -1,5 +1,7 @@
 // The menu shortcuts of the main window and the section window, pressed as a user presses them
-// while the focus lies in the plane combo, in an edit or wherever it is in the window.
+// while the focus lies in the plane combo, in an edit or wherever it is in the window; the text
+// keys in the fields a user types into (power field, plane combo, a calculator's field), where
+// they edit the text, and on a button, where they run the menu's commands.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/gui/Clipbrd.h"
 #include "tests/support/EventLoop.h"
+#include "tools/KoaxCalc.h"
 #include "viewer/FeldorVars.h"
 #include "viewer/Vertikal.h"
 
@@ -52,15 +56,54 @@ protected:
         form->RGBezug->SetItemIndex(0);
         ASSERT_TRUE(Activate(form));
     }
+    // The focus in the control (a radio group gives it to its checked button).
     void Focus(gui::TWinControl* c) {
         c->SetFocus();
-        ASSERT_TRUE(ProcessUntil([&] { return c->Focused(); }));
+        ASSERT_TRUE(ProcessUntil([&] {
+            QWidget* f = QApplication::focusWidget();
+            return f && (f == c->Widget() || c->Widget()->isAncestorOf(f));
+        }));
+    }
+    static bool ClipboardHoldsAPicture() {
+        gdi::TBitmap clip;
+        return gui::Clipboard()->GetBitmap(clip) && clip.Width() > 100;
+    }
+    // Cut, undo, copy and paste with real keys in the focused field whose text `text` reads:
+    // the field edits its text, the clipboard holds the text, the program goes on.
+    void EditWithTheTextKeys(const std::function<std::string()>& text) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        const std::string typed = text();
+        ASSERT_FALSE(typed.empty());
+        auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::ControlModifier) {
+            QTest::keyClick(focus, k, mods);
+            ASSERT_FALSE(app->Terminated());
+            ASSERT_TRUE(form->Visible());
+        };
+        gui::Clipboard()->Clear();
+        key(Qt::Key_A);
+        key(Qt::Key_X);
+        EXPECT_EQ(text(), "");
+        EXPECT_EQ(gui::Clipboard()->AsText(), typed);
+        key(Qt::Key_Z);
+        EXPECT_EQ(text(), typed);
+        EXPECT_FALSE(ClipboardHoldsAPicture());
+        gui::Clipboard()->Clear();
+        key(Qt::Key_A);
+        key(Qt::Key_C);
+        EXPECT_EQ(gui::Clipboard()->AsText(), typed);
+        key(Qt::Key_End, Qt::NoModifier);
+        key(Qt::Key_V);
+        EXPECT_EQ(text(), typed + typed);
+        key(Qt::Key_Z);
+        EXPECT_EQ(text(), typed);
+        EXPECT_EQ(gui::Clipboard()->AsText(), typed);
     }
 };
 
-// Each of the six shortcuts of "&Datei" runs its command from the plane combo and from the
-// display-power edit, both of which would use Ctrl+X, Ctrl+Z and Ctrl+E themselves; the text
-// stays as it was, its selection too.
+// The four shortcuts of "&Datei" that are no text keys run their command from the plane combo
+// and from the display-power edit, which would use Ctrl+E themselves; the text stays as it was,
+// its selection too.
 TEST_F(MenuShortCutTest, MainWindowShortCutsRunFromThePlaneComboAndTheEdit) {
     const struct {
         const char* name;
@@ -89,13 +132,6 @@ TEST_F(MenuShortCutTest, MainWindowShortCutsRunFromThePlaneComboAndTheEdit) {
              return p.fileDialogs.size() == 1 &&
                     p.fileDialogs[0].fileName == "Draufsicht.bmp";
          }},
-        {"Ctrl+Z", Qt::Key_Z,
-         [](const gui::ScriptedPresenter&, const gui::TApplication&) {
-             gdi::TBitmap clip;
-             return gui::Clipboard()->GetBitmap(clip) && clip.Width() > 100;
-         }},
-        {"Ctrl+X", Qt::Key_X,
-         [](const gui::ScriptedPresenter&, const gui::TApplication& a) { return a.Terminated(); }},
     };
     for (const char* target : {"CBPlanes", "EditPWRShow"}) {
         Start();
@@ -109,8 +145,7 @@ TEST_F(MenuShortCutTest, MainWindowShortCutsRunFromThePlaneComboAndTheEdit) {
         for (const auto& k : keys) {
             SCOPED_TRACE(std::string(target) + " " + k.name);
             Focus(control);
-            // All of it selected: a cut would empty it, the end-of-line key would drop the
-            // selection.
+            // All of it selected: the end-of-line key would drop the selection.
             line->selectAll();
             presenter->fileDialogs.clear();
             gui::Clipboard()->Clear();
@@ -124,7 +159,10 @@ TEST_F(MenuShortCutTest, MainWindowShortCutsRunFromThePlaneComboAndTheEdit) {
 }
 
 // The section window's menu shows no key shortcuts; its entries open with Alt and their marked
-// letter wherever the focus is in it.
+// letter wherever the focus is in it. Each press waits until Qt's shortcut handling sees the
+// section window active (a window manager may hand the activation back to the main window a
+// little later: then the main window's own "&Datei" opens, and the press is made again once the
+// section window is active), then waits for the popup to show and to close.
 TEST_F(MenuShortCutTest, SectionWindowMenusOpenWithTheirLetters) {
     Start();
     form->MIVerticalClick(nullptr);
@@ -133,16 +171,122 @@ TEST_F(MenuShortCutTest, SectionWindowMenusOpenWithTheirLetters) {
         if (auto* s = dynamic_cast<TFormVertikal*>(form->Components(i))) section = s;
     ASSERT_NE(section, nullptr);
     ASSERT_TRUE(section->Visible());
+    QWidget* window = section->Widget();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+    auto activeWithoutPopup = [&] {
+        if (QApplication::activeWindow() != window) window->activateWindow();
+        return ProcessUntil(
+            [&] { return QApplication::activeWindow() == window && !QApplication::activePopupWidget(); },
+            10000);
+    };
     for (gui::TMenuItem* entry : {section->MIDatei, section->MIInterpolation}) {
         SCOPED_TRACE(entry->Caption());
-        ASSERT_TRUE(Activate(section));
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus || focus->window() != section->Widget()) focus = section->Widget();
         const QKeySequence letter = QKeySequence::mnemonic(entry->Action()->text());
         ASSERT_EQ(letter.count(), 1);
-        QTest::keyClick(focus, letter[0].key(), Qt::AltModifier);
-        EXPECT_TRUE(ProcessUntil([&] { return QApplication::activePopupWidget() == entry->Action()->menu(); }));
-        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        ASSERT_TRUE(ProcessUntil([] { return !QApplication::activePopupWidget(); }));
+        QWidget* opened = nullptr;
+        for (int attempt = 0; attempt < 3 && opened != entry->Action()->menu(); ++attempt) {
+            ASSERT_TRUE(activeWithoutPopup());
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || focus->window() != window) focus = window;
+            QTest::keyClick(focus, letter[0].key(), Qt::AltModifier);
+            ASSERT_TRUE(ProcessUntil([] { return QApplication::activePopupWidget() != nullptr; }, 10000));
+            opened = QApplication::activePopupWidget();
+            // Anything else opened only when the press found the main window active: its entry
+            // with the same letter.
+            if (opened != entry->Action()->menu()) {
+                QWidget* mainEntry = nullptr;
+                gui::TMenuItem* root = form->MainMenu->Items();
+                for (int i = 0; i < root->Count(); ++i)
+                    if (QKeySequence::mnemonic(root->Items(i)->Action()->text()) == letter)
+                        mainEntry = root->Items(i)->Action()->menu();
+                EXPECT_EQ(opened, mainEntry);
+            }
+            opened->close();
+            ASSERT_TRUE(ProcessUntil([] { return !QApplication::activePopupWidget(); }, 10000));
+        }
+        EXPECT_EQ(opened, entry->Action()->menu());
     }
+}
+
+// The power field after a double click and the plane combo take typed text: Ctrl+X cuts the
+// typed "1250 W" instead of ending the program, Ctrl+Z undoes instead of copying the picture,
+// Ctrl+C and Ctrl+V copy and paste.
+TEST_F(MenuShortCutTest, TextKeysEditThePowerFieldAndThePlaneCombo) {
+    Start();
+    {
+        SCOPED_TRACE("EditPWRShow");
+        Focus(form->EditPWRShow);
+        QLineEdit* line = LineOf(form->EditPWRShow);
+        ASSERT_NE(line, nullptr);
+        QTest::mouseDClick(line, Qt::LeftButton);
+        ASSERT_FALSE(line->isReadOnly());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1250 W"));
+        ASSERT_EQ(form->EditPWRShow->Text(), "1250 W");
+        EditWithTheTextKeys([&] { return form->EditPWRShow->Text(); });
+    }
+    {
+        SCOPED_TRACE("CBPlanes");
+        Focus(form->CBPlanes);
+        EditWithTheTextKeys([&] { return form->CBPlanes->Text(); });
+    }
+}
+
+// The read-only power field shows a text to select and copy: Ctrl+C and Ctrl+X copy it, no text
+// key ends the program or puts the picture on the clipboard, and the field keeps its value.
+TEST_F(MenuShortCutTest, TheReadOnlyPowerFieldCopiesAndTheProgramGoesOn) {
+    Start();
+    Focus(form->EditPWRShow);
+    QLineEdit* line = LineOf(form->EditPWRShow);
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->isReadOnly());
+    const std::string shown = form->EditPWRShow->Text();
+    ASSERT_FALSE(shown.empty());
+    const struct {
+        Qt::Key key;
+        bool copies;
+    } keys[] = {{Qt::Key_X, true}, {Qt::Key_C, true}, {Qt::Key_Z, false}, {Qt::Key_V, false}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(QKeySequence(k.key).toString().toStdString());
+        line->selectAll();
+        gui::Clipboard()->Clear();
+        QTest::keyClick(QApplication::focusWidget(), k.key, Qt::ControlModifier);
+        EXPECT_FALSE(app->Terminated());
+        EXPECT_FALSE(ClipboardHoldsAPicture());
+        EXPECT_EQ(gui::Clipboard()->AsText(), k.copies ? shown : "");
+        EXPECT_EQ(form->EditPWRShow->Text(), shown);
+    }
+}
+
+// With the focus on a button or a radio button, Ctrl+Z copies the picture and Ctrl+X ends the
+// program, as the menu shows.
+TEST_F(MenuShortCutTest, TheMenusTextKeysRunFromAButton) {
+    for (const char* target : {"But100", "RGBezug"}) {
+        SCOPED_TRACE(target);
+        Start();
+        Focus(std::string(target) == "But100" ? static_cast<gui::TWinControl*>(form->But100)
+                                              : form->RGBezug);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        gui::Clipboard()->Clear();
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(ClipboardHoldsAPicture());
+        EXPECT_FALSE(app->Terminated());
+        QTest::keyClick(focus, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_TRUE(app->Terminated());
+        viewer->CloseWindows();
+    }
+}
+
+// A field of a calculator window (the program's self-drawn edit) cuts, undoes, copies and pastes
+// with the keys while the main window with its menu is open.
+TEST_F(MenuShortCutTest, TextKeysEditACalculatorField) {
+    Start();
+    std::unique_ptr<TFormKoaxCalc> calc(gui::CreateForm<TFormKoaxCalc>(nullptr));
+    calc->Show();
+    ASSERT_TRUE(Activate(calc.get()));
+    Focus(calc->EditFrequenz);
+    calc->EditFrequenz->SetText("");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("14,2"));
+    ASSERT_EQ(calc->EditFrequenz->Text(), "14,2");
+    EditWithTheTextKeys([&] { return calc->EditFrequenz->Text(); });
 }

@@ -679,3 +679,78 @@ TEST_F(kitBaseEdit, FreedWhileFocusedAndPressed) {
 }
 
 }  // namespace
+
+// On a form whose menu shows the text keys as its shortcuts, the edit keeps them: with real key
+// events through the application's shortcut handling they cut, copy, paste, undo and select all,
+// and no menu item runs. Read-only, its cut copies and the text stays.
+TEST_F(kitBaseEdit, TextKeysStayWithTheEditUnderAMenu) {
+    auto* menu = new gui::TMainMenu(form);
+    auto* datei = new gui::TMenuItem(form);
+    datei->SetCaption("&Datei");
+    menu->Items()->Add(datei);
+    std::string ran;
+    for (const char* key : {"Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+Z", "Ctrl+A", "Ctrl+Y", "Shift+Del",
+                            "Shift+Ins", "Ctrl+Ins"}) {
+        auto* mi = new gui::TMenuItem(form);
+        mi->SetCaption(key);
+        mi->SetShortCut(gui::TextToShortCut(key));
+        mi->OnClick = [&ran, key](rtl::TObject*) { ran = key; };
+        datei->Add(mi);
+    }
+    form->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+    FocusEdit();
+    ASSERT_TRUE(edit->Focused());
+    QWidget* w = edit->Widget();
+    Start("", 1);
+    QTest::keyClicks(w, QStringLiteral("abc"));
+    ASSERT_EQ(edit->Text(), "abc");
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* text;
+        const char* clip;
+    } steps[] = {
+        {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, "abc", ""},
+        {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, "", "abc"},
+        {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, "abc", "abc"},
+        {"End", Qt::Key_End, Qt::NoModifier, "abc", "abc"},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "abcabc", "abc"},
+        {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, "abc", "abc"},
+        {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, "abc", "abc"},
+        {"Shift+Del", Qt::Key_Delete, Qt::ShiftModifier, "", "abc"},
+        {"Shift+Ins", Qt::Key_Insert, Qt::ShiftModifier, "abc", "abc"},
+        {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, "abc", "abc"},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "abc", "abc"},
+        {"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier, "abc", "abc"},
+    };
+    gui::Clipboard()->SetAsText("");
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        ran.clear();
+        // With Ctrl a letter key brings its control character, as the keyboard gives it.
+        const QString text = s.mods == Qt::ControlModifier && s.key >= Qt::Key_A && s.key <= Qt::Key_Z
+                                 ? QString(QChar(s.key - Qt::Key_A + 1))
+                                 : QString();
+        QTest::sendKeyEvent(QTest::Click, w, s.key, text, s.mods);
+        EXPECT_EQ(ran, "");
+        EXPECT_EQ(edit->Text(), s.text);
+        EXPECT_EQ(gui::Clipboard()->AsText(), s.clip);
+    }
+    gui::Clipboard()->SetAsText("");
+    QTest::keyClick(w, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(gui::Clipboard()->AsText(), "abc");
+
+    edit->SetReadOnly(true);
+    for (Qt::Key key : {Qt::Key_X, Qt::Key_Z, Qt::Key_V}) {
+        SCOPED_TRACE(key);
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        gui::Clipboard()->SetAsText("");
+        ran.clear();
+        QTest::keyClick(w, key, Qt::ControlModifier);
+        EXPECT_EQ(ran, "");
+        EXPECT_EQ(edit->Text(), "abc");
+        EXPECT_EQ(gui::Clipboard()->AsText(), key == Qt::Key_X ? "abc" : "");
+    }
+}
