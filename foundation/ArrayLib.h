@@ -25,8 +25,8 @@ void Linspace(int N, DoubleArray& A, double Start, double Stop);
 
 void ArrayAddConst(DoubleArray& A, double C);
 void ArraySubConst(DoubleArray& A, double C);
-// R := V[i] / W[i] (1.7e308 where W[i] = 0). Unequal lengths: warning box
-// (WarnWithDetail) and R stays empty.
+// R := V[i] / W[i] (1.7e308 where W[i] = 0, +-1.7e308 where the quotient overflows). Unequal
+// lengths: warning box (WarnWithDetail) and R stays empty.
 void ADvd(const DoubleArray& V, const DoubleArray& W, DoubleArray& R);
 // R := every V[i] once for every W[j] with |V[i] - W[j]| <= Tol, in order of i then j.
 void MatchWithin(const DoubleArray& V, const DoubleArray& W, DoubleArray& R, double Tol);
