@@ -94,11 +94,7 @@ void ADvd(const DoubleArray& V, const DoubleArray& W, DoubleArray& R) {
     const std::vector<double>& v = V.vec();
     const std::vector<double>& w = W.vec();
     std::vector<double> r(v.size());
-    // A quotient beyond the range of a Double is 1.7e308 as well (with its sign), never infinite.
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        const double q = w[i] == 0 ? 1.7e308 : v[i] / w[i];
-        r[i] = std::isinf(q) ? std::copysign(1.7e308, q) : q;
-    }
+    for (std::size_t i = 0; i < v.size(); ++i) r[i] = QuotientOrMax(v[i], w[i]);
     R.vec() = std::move(r);
 }
 
