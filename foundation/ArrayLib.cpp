@@ -94,7 +94,7 @@ void ADvd(const DoubleArray& V, const DoubleArray& W, DoubleArray& R) {
     const std::vector<double>& v = V.vec();
     const std::vector<double>& w = W.vec();
     std::vector<double> r(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i) r[i] = w[i] == 0 ? 1.7e308 : v[i] / w[i];
+    for (std::size_t i = 0; i < v.size(); ++i) r[i] = QuotientOrMax(v[i], w[i]);
     R.vec() = std::move(r);
 }
 

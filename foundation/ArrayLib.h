@@ -3,6 +3,7 @@
 // Includes cUtils.h, so this header gives the whole array vocabulary.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "foundation/cUtils.h"
@@ -25,8 +26,15 @@ void Linspace(int N, DoubleArray& A, double Start, double Stop);
 
 void ArrayAddConst(DoubleArray& A, double C);
 void ArraySubConst(DoubleArray& A, double C);
-// R := V[i] / W[i] (1.7e308 where W[i] = 0). Unequal lengths: warning box
-// (WarnWithDetail) and R stays empty.
+// V / W, with 1.7e308 where W = 0 and +-1.7e308 where the quotient is too large for a Double:
+// never infinite for finite V and W.
+inline double QuotientOrMax(double V, double W) {
+    if (W == 0) return 1.7e308;
+    const double q = V / W;
+    return std::isinf(q) ? std::copysign(1.7e308, q) : q;
+}
+// R := QuotientOrMax(V[i], W[i]). Unequal lengths: warning box (WarnWithDetail) and R stays
+// empty.
 void ADvd(const DoubleArray& V, const DoubleArray& W, DoubleArray& R);
 // R := every V[i] once for every W[j] with |V[i] - W[j]| <= Tol, in order of i then j.
 void MatchWithin(const DoubleArray& V, const DoubleArray& W, DoubleArray& R, double Tol);

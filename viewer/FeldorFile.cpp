@@ -3,13 +3,17 @@
 //
 // Layout: the seven point arrays tx, ty, tz, tE, tEx, tEy, tEz as DoubleArray blocks; a value
 // list of the tagged value stream with Power, PowerShow, the band and the mode item index; the
-// ground and then the antenna point list. No header, no version, no checksum.
+// ground and then the antenna point list. No header, no version, no checksum; a file with a
+// float that is NaN or infinite is refused as damaged.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -76,6 +80,33 @@ bool HasStoredHeightIn(double Lo, double Hi) {
     return false;
 }
 
+// Whether every value is a number and finite. No value the program stores is NaN or infinite
+// (the readers refuse them, a quotient too large gives 1.7e308), so such a value marks a damaged
+// or foreign file. One branch-free pass over the bits: adding one to the exponent field carries
+// into the sign bit exactly when the exponent is all ones; eight lanes let the compiler use
+// vector registers.
+bool AllFinite(const double* values, std::size_t count) {
+    constexpr std::uint64_t kExponent = 0x7FF0000000000000u;
+    constexpr std::uint64_t kExponentOne = 0x0010000000000000u;
+    auto carry = [&](std::size_t i) {
+        return (std::bit_cast<std::uint64_t>(values[i]) & kExponent) + kExponentOne;
+    };
+    std::uint64_t lanes[8] = {};
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        for (std::size_t j = 0; j < 8; ++j) lanes[j] |= carry(i + j);
+    std::uint64_t any = 0;
+    for (; i < count; ++i) any |= carry(i);
+    for (std::uint64_t lane : lanes) any |= lane;
+    return (any & 0x8000000000000000u) == 0;
+}
+
+bool AllFinite(const DoubleArray& a) { return AllFinite(a.data(), static_cast<std::size_t>(a.Length())); }
+
+void RefuseUnless(bool sound) {
+    if (!sound) throw rtl::EReadError(rtl::msg::ReadError);
+}
+
 struct LoadedData {
     DoubleArray arrays[7];
     double power = 0;
@@ -135,8 +166,8 @@ void TFormFeldor::LoadFDRDatei(const std::string& FileName) {
         rtl::TFileStream file(FileName, rtl::fmOpenRead | rtl::fmShareDenyWrite);
         for (int k = 0; k < 7; ++k) {
             ReadDoubleArray(file, data->arrays[k]);
-            if (data->arrays[k].Length() != data->arrays[0].Length())
-                throw rtl::EReadError(rtl::msg::ReadError);
+            RefuseUnless(data->arrays[k].Length() == data->arrays[0].Length());
+            RefuseUnless(AllFinite(data->arrays[k]));
             progress.Gauge((k + 1) * 10);
         }
         {
@@ -148,10 +179,15 @@ void TFormFeldor::LoadFDRDatei(const std::string& FileName) {
             data->mode = reader.ReadInteger();
             reader.ReadListEnd();
             reader.FlushBuffer();
+            // The powers must be finite; a band or mode index the combo does not hold only
+            // means no selection.
+            RefuseUnless(std::isfinite(data->power) && std::isfinite(data->powerShow));
         }
         progress.Gauge(80);
-        data->boden.LoadFromStream(file);
-        data->antenne.LoadFromStream(file);
+        for (TAntPoints* points : {&data->boden, &data->antenne}) {
+            points->LoadFromStream(file);
+            RefuseUnless(AllFinite(points->x) && AllFinite(points->y) && AllFinite(points->z));
+        }
     } catch (rtl::EReadError& e) {
         // The value stream's and the block reader's texts say nothing a user can act on.
         if (e.Message == rtl::msg::ReadError || e.Message == rtl::msg::InvalidPropertyValue)

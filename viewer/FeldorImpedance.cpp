@@ -104,8 +104,7 @@ void TFormFeldor::constructZPlane() {
             add[1].data()[k] = ty.data()[e];
             add[2].data()[k] = zNew;
             for (int c = 0; c < 4; ++c) {
-                const double v = src[c][e], w = src[c][g];
-                add[3 + c].data()[k] = w == 0 ? 1.7e308 : v / w;
+                add[3 + c].data()[k] = QuotientOrMax(src[c][e], src[c][g]);
             }
         }
         const int before = tz.Length();

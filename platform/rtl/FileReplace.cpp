@@ -187,15 +187,22 @@ TReplacingFileStream::TReplacingFileStream(const std::string& FileName) : shownN
         }
     }
     if (keepAttributes_) {
-        struct stat now;
         // The owner and group first (changing them clears set-id bits): a privileged saver
         // keeps both, any other saver the group where it is a member of that group.
-        if (::fstat(fd_, &now) == 0 && (now.st_uid != uid_ || now.st_gid != gid_) &&
-            ::fchown(fd_, uid_, gid_) != 0 && now.st_gid != gid_) {
-            if (::fchown(fd_, static_cast<uid_t>(-1), gid_) != 0) {
-                // Not a member: the file gets the saver's group.
+        struct stat now;
+        bool known = ::fstat(fd_, &now) == 0;
+        if (known && (now.st_uid != uid_ || now.st_gid != gid_)) {
+            if (::fchown(fd_, uid_, gid_) != 0 && now.st_gid != gid_) {
+                // Not the owner: the group alone, which fails where the saver is no member of it
+                // (the file then keeps the saver's group).
+                (void)::fchown(fd_, static_cast<uid_t>(-1), gid_);
             }
+            known = ::fstat(fd_, &now) == 0;
         }
+        // A set-id bit gives the rights of the file's owner or group: it stays only on the owner
+        // or group it was given with, never on the saver's.
+        if (!known || now.st_uid != uid_) mode_ &= ~static_cast<unsigned>(S_ISUID);
+        if (!known || now.st_gid != gid_) mode_ &= ~static_cast<unsigned>(S_ISGID);
         if (::fchmod(fd_, static_cast<mode_t>(mode_ & 0777)) != 0) {
             const int err = errno;
             Discard();

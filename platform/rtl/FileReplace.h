@@ -15,10 +15,11 @@ namespace rtl {
 // over the target; on any failure the temporary file is removed and the target stays as it was.
 // A link is followed, so that the link stays and the file it points to is replaced. An existing
 // file's permissions hold for the temporary file from its creation on; its group carries over
-// where the saver is a member of it, its owner where the system allows. A second hard link to
-// the old file keeps the old content (the rename gives the name a new file). A target that is a
-// device or a pipe is written directly (a pipe without a reader is refused at once instead of
-// waiting for one).
+// where the saver is a member of it, its owner where the system allows; the set-user-id bit
+// stays only where the owner does, the set-group-id bit only where the group does. A second
+// hard link to the old file keeps the old content (the rename gives the name a new file). A
+// target that is a device or a pipe is written directly (a pipe without a reader is refused at
+// once instead of waiting for one).
 //
 // The temporary file is locked (an open-file-description lock over the whole file) from its
 // creation until it has replaced the target or is removed. Opening also removes the program's
@@ -62,7 +63,7 @@ private:
     int fd_ = -1;
     int writeError_ = 0;  // errno of the last write that fell short
     bool keepAttributes_ = false;
-    unsigned mode_ = 0;
+    unsigned mode_ = 0;  // the mode the saved file gets
     unsigned uid_ = 0;
     unsigned gid_ = 0;
     bool flushed_ = false;

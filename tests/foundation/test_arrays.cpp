@@ -545,6 +545,9 @@ TEST(FoundationArrays, ADvd) {
     ADvd(D({1, 2}), D({2, 0}), r);
     EXPECT_EQ(V(r), (std::vector<double>{0.5, 1.7e308}));
     EXPECT_TRUE(presenter.boxes.empty());
+    // A quotient too large for a Double is 1.7e308 with its sign, as for a zero divisor.
+    ADvd(D({1e3, -1e3, 1e-3}), D({1e-306, 1e-306, 1e-306}), r);
+    EXPECT_EQ(V(r), (std::vector<double>{1.7e308, -1.7e308, 1e303}));
     ADvd(DoubleArray(), DoubleArray(), r);
     EXPECT_TRUE(r.empty());
 }

@@ -14,6 +14,7 @@
 #include <utime.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -381,6 +382,69 @@ TEST_F(rtlFileReplace, AGroupMemberSavingTheFileKeepsItsGroup) {
     EXPECT_EQ(st.st_uid, member);
     EXPECT_EQ(st.st_gid, share);
     EXPECT_EQ(st.st_mode & 07777, 0664u);
+}
+
+// A set-id bit gives its rights to whoever runs the file as its owner or group: a save keeps it
+// only where the saved file keeps that owner or that group, never on the saver's own.
+TEST_F(rtlFileReplace, SetIdBitsStayOnlyWithTheOwnerAndGroupTheyWereGivenWith) {
+    if (geteuid() != 0) GTEST_SKIP() << "acting as another user needs privileges";
+    constexpr gid_t share = 4242;
+    constexpr gid_t foreign = 4243;
+    constexpr uid_t user = 65534;  // group 65534, also a member of share
+    struct Case {
+        const char* saver;
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+        uid_t wantUid;
+        gid_t wantGid;
+        mode_t wantMode;
+    };
+    const Case cases[] = {
+        // The owner saves: owner, group and both bits stay.
+        {"owner", user, share, 06775, user, share, 06775},
+        {"owner", user, share, 04755, user, share, 04755},
+        {"owner", user, share, 02775, user, share, 02775},
+        // A privileged saver keeps another user's owner and group, and so both bits.
+        {"root", user, share, 06775, user, share, 06775},
+        // A member of the group: the file becomes the member's, the group stays.
+        {"member", 0, share, 06775, user, share, 02775},
+        {"member", 0, share, 04775, user, share, 00775},
+        {"member", 0, share, 02775, user, share, 02775},
+        {"member", 0, share, 02664, user, share, 02664},
+        // Neither owner nor member: the file gets the saver's owner and group.
+        {"other", 0, foreign, 06777, user, user, 00777},
+        {"other", 0, foreign, 02777, user, user, 00777},
+    };
+    auto octal = [](mode_t m) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%04o", static_cast<unsigned>(m));
+        return std::string(buf);
+    };
+    ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+    const std::string file = Path("setid.bin");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.saver) + " saving mode " + octal(c.mode));
+        std::filesystem::remove(file);
+        WriteBytes(file, "alt");
+        ASSERT_EQ(chown(file.c_str(), c.uid, c.gid), 0);
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        const bool privileged = std::string(c.saver) == "root";
+        const Child child = RunChild([&] {
+            const gid_t groups[] = {share};
+            if (!privileged && (setgroups(1, groups) != 0 || setgid(user) != 0 || setuid(user) != 0))
+                return std::string("setuid");
+            return Raised([&] { SaveFileReplacing(file, "neu"); });
+        });
+        ASSERT_TRUE(WIFEXITED(child.status));
+        EXPECT_EQ(child.said, "");
+        struct stat st {};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(ReadBytes(file), "neu");
+        EXPECT_EQ(st.st_uid, c.wantUid);
+        EXPECT_EQ(st.st_gid, c.wantGid);
+        EXPECT_EQ(octal(st.st_mode & 07777), octal(c.wantMode));
+    }
 }
 
 // A save writing in one process while another process's save in the same folder cleans up: the

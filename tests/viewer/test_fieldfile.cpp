@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -63,7 +64,7 @@ protected:
     std::string File(const std::string& name) const { return dir + "/" + name; }
 
     // A small field: E and H planes at 2 m on a 3 x 3 grid, impedance points at 202 m, and a few
-    // points at a height of no plane carrying the awkward values.
+    // points at a height of no plane carrying the awkward values (every finite extreme).
     static void FillField() {
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) {
@@ -72,12 +73,12 @@ protected:
                 AppendFieldPoint(x, y, 102, e / 100, 0.1, 0.2, 0.3);
                 AppendFieldPoint(x, y, 202, 100, 5, 1.7e308, 0.1);
             }
-        const double odd[] = {std::numeric_limits<double>::quiet_NaN(),
-                              std::numeric_limits<double>::infinity(),
-                              -std::numeric_limits<double>::infinity(),
+        const double odd[] = {std::numeric_limits<double>::max(),
+                              std::numeric_limits<double>::lowest(),
                               std::numeric_limits<double>::denorm_min(),
                               -0.0,
-                              std::nextafter(202.0, 0.0)};
+                              std::nextafter(202.0, 0.0),
+                              -std::numeric_limits<double>::min()};
         for (double v : odd) AppendFieldPoint(v, -v, 1000, v, v, v, v);
     }
     // An electric plane at 2 m on an n x n grid (the map needs two distinct x and y).
@@ -298,6 +299,112 @@ TEST_F(FieldFileTest, ForeignFilesAreRefused) {
             << e.Message;
     }
     EXPECT_EQ(ProgressWindows(), 0);
+}
+
+// A value no field can hold (NaN, an infinity, a float beyond the range of a Double) anywhere
+// in the file: refused like a damaged file, with one box naming it, and the field shown stays.
+TEST_F(FieldFileTest, ValuesThatAreNoFiniteNumberAreRefused) {
+    struct Parts {
+        DoubleArray arrays[7];
+        long double power = 100, powerShow = 750;
+        TAntPoints boden, antenne;
+        std::string Bytes() const {
+            rtl::TMemoryStream s;
+            for (const DoubleArray& a : arrays) WriteDoubleArray(s, a);
+            {
+                rtl::TWriter w(s);
+                w.WriteListBegin();
+                w.WriteFloat(power);
+                w.WriteFloat(powerShow);
+                w.WriteInteger(2);
+                w.WriteInteger(1);
+                w.WriteListEnd();
+            }
+            boden.SaveToStream(s);
+            antenne.SaveToStream(s);
+            return std::string(reinterpret_cast<const char*>(s.Memory()), s.Size());
+        }
+    };
+    Parts good;
+    for (int k = 0; k < 7; ++k) good.arrays[k] = DoubleArray({0.5, 1.0 + k, 2.5});
+    good.boden.Add("1", -5, -5, 0);
+    good.antenne.Add("4", 0, 0, 10);
+    good.antenne.Add("5", 0, 0, 20);
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        double value;
+    } bad[] = {{"NaN", nan}, {"-NaN", -nan}, {"+Inf", inf}, {"-Inf", -inf}};
+    struct Case {
+        std::string what;
+        std::function<void(Parts&)> put;
+    };
+    std::vector<Case> cases;
+    const char* arrayNames[7] = {"x", "y", "z", "E", "Ex", "Ey", "Ez"};
+    for (int k = 0; k < 7; ++k)
+        for (int b = 0; b < 4; ++b)
+            cases.push_back({std::string(bad[b].name) + " in " + arrayNames[k],
+                             [k, b, &bad](Parts& p) { p.arrays[k][(k + b) % 3] = bad[b].value; }});
+    for (int b = 0; b < 4; ++b) {
+        cases.push_back({std::string(bad[b].name) + " as the power", [b, &bad](Parts& p) { p.power = bad[b].value; }});
+        cases.push_back({std::string(bad[b].name) + " as the display power",
+                         [b, &bad](Parts& p) { p.powerShow = bad[b].value; }});
+    }
+    cases.push_back({"a power beyond a Double", [](Parts& p) { p.power = 1e4000L; }});
+    cases.push_back({"NaN as a ground x", [&](Parts& p) { p.boden.x[0] = nan; }});
+    cases.push_back({"+Inf as an antenna y", [&](Parts& p) { p.antenne.y[1] = inf; }});
+    cases.push_back({"-Inf as an antenna z", [&](Parts& p) { p.antenne.z[0] = -inf; }});
+
+    // The file as written loads; the viewer then shows a field of its own.
+    const std::string file = File("wert.fdr");
+    WriteBytes(file, good.Bytes());
+    form->LoadFDRDatei(file);
+    ASSERT_EQ(PointCount(), 3);
+    form->InitApplication();
+    AddGrid(3);
+    Power = 42;
+    Antenne->Add("7", 1, 1, 1);
+    LoadedFile = "vorher.fdr";
+    const Snapshot before = Take();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Parts damaged = good;
+        c.put(damaged);
+        WriteBytes(file, damaged.Bytes());
+        presenter->boxes.clear();
+        AsMenuCommand([&] { form->LoadFDRDatei(file); });
+        EXPECT_EQ(presenter->boxes.size(), 1u);
+        EXPECT_EQ(LastBoxText(), "Datei " + file + ": " + kNoFieldFile + ".");
+        EXPECT_EQ(Take(), before);
+    }
+    EXPECT_EQ(ProgressWindows(), 0);
+}
+
+// The impedance field of a magnetic value so small that the quotient leaves the range of a
+// Double (a value the readers take) is saved as 1.7e308 and so loads again.
+TEST_F(FieldFileTest, ImpedanceOfATinyMagneticValueLoadsAgain) {
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            AppendFieldPoint(i, j, 2, 1e3, 1e3, -1e3, 1);
+            AppendFieldPoint(i, j, 102, 1e-306, 1e-306, 1e-306, 1e-306);
+        }
+    PlaneList = FieldPlanes(tz, 1);
+    form->constructZPlane();
+    ASSERT_EQ(PointCount(), 27);
+    const std::string file = File("impedanz.fdr");
+    form->SaveFDRDatei(file);
+
+    form->InitApplication();
+    presenter->boxes.clear();
+    AsMenuCommand([&] { form->LoadFDRDatei(file); });
+    EXPECT_EQ(presenter->boxes.size(), 0u) << LastBoxText();
+    ASSERT_EQ(PointCount(), 27);
+    EXPECT_EQ(tE[26], 1.7e308);
+    EXPECT_EQ(tEy[26], -1.7e308);
+    EXPECT_DOUBLE_EQ(tEz[26], 1e306);
 }
 
 TEST_F(FieldFileTest, FailedSaveKeepsThePreviousFile) {
