@@ -131,8 +131,9 @@ void TFormFeldor::ImportFiles(const char* Title, std::string& Dir, const char* F
     if (MultiFile) OpenDialog->Options = gui::ofAllowMultiSelect;
     // A cancelled dialog leaves the field shown as it is.
     if (!OpenDialog->Execute()) return;
-    // The hourglass from the chosen files until the new map is drawn: over the read, and over
-    // the plane lists, impedance planes and map built after it. A box shown here comes after it.
+    // The hourglass from the chosen files until the new map is on the screen: over the read, and
+    // over the plane lists, impedance planes and map built after it. A box shown here comes
+    // after it.
     std::optional<gui::TWaitCursor> wait(std::in_place);
 
     // The chosen files are read into a field of their own; the field shown stays, untouched,
@@ -192,6 +193,7 @@ void TFormFeldor::ImportFiles(const char* Title, std::string& Dir, const char* F
     DrawArrowInColorScale();
     FieldLoaded = true;
     UpdatePicture(this);
+    ImageFeld->Update();  // the new map on the screen before the hourglass goes
     Dir = dir;
 }
 

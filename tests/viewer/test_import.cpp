@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -49,6 +52,25 @@ public:
         return gui::ScriptedPresenter::ShowMessageBox(request);
     }
     std::vector<int> cursorAtBox;
+};
+
+// Runs OnPaint at each paint of a widget while it lives.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* w, std::function<void()> OnPaint) : widget_(w), onPaint_(std::move(OnPaint)) {
+        widget_->installEventFilter(this);
+    }
+    ~PaintWatch() override { widget_->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) onPaint_();
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    std::function<void()> onPaint_;
 };
 
 }  // namespace
@@ -270,9 +292,16 @@ TEST_F(ImportTest, TheHourglassShowsUntilTheMapIsDrawn) {
         drawn.push_back({Shown(), HasZPlanes});
         if (repaint) repaint(sender);
     };
+    // The new map put on the screen (its panel painted after it was drawn) under the hourglass.
+    bool shownUnderTheHourglass = false;
+    const PaintWatch painted(form->PanelFeld->Widget(), [&] {
+        if (!drawn.empty() && drawn.back().impedancePlanes && Shown() == Qt::WaitCursor)
+            shownUnderTheHourglass = true;
+    });
     presenter->fileAnswers.push_back(Chosen({dir + "/e.txt", dir + "/h.txt"}));
     form->MIEZNECOpen->Click();
     map->OnChange = repaint;
+    EXPECT_TRUE(shownUnderTheHourglass);
     ASSERT_TRUE(FieldShown);
     ASSERT_FALSE(drawn.empty());
     EXPECT_TRUE(drawn.back().impedancePlanes);  // the map comes after the impedance planes
