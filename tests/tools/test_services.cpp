@@ -295,9 +295,9 @@ TEST_F(Services, AnOpenerOnItsWayShowsTheAppStartingCursorUntilItHasAnswered) {
     clock.start();
     ShellOpen("https://example.org/");
     bool repainted = false;
-    qint64 lastWithCursor = 0;
+    bool busyUntilTheBox = true;  // at every look before the box came
     while (presenter.boxes.empty() && clock.elapsed() < 8000) {
-        if (Shown() == Qt::BusyCursor) lastWithCursor = clock.elapsed();
+        if (Shown() != Qt::BusyCursor) busyUntilTheBox = false;
         if (!repainted && clock.elapsed() > 2500) {
             const int paints = window.paints;
             window.update();
@@ -308,7 +308,7 @@ TEST_F(Services, AnOpenerOnItsWayShowsTheAppStartingCursorUntilItHasAnswered) {
     }
     ASSERT_EQ(presenter.boxes.size(), 1u);
     EXPECT_GE(clock.elapsed(), 3000);
-    EXPECT_GE(lastWithCursor + 100, clock.elapsed());  // no gap before the box
+    EXPECT_TRUE(busyUntilTheBox);
     EXPECT_TRUE(repainted);
     EXPECT_EQ(presenter.cursorAtBox, -1);
     EXPECT_EQ(Shown(), -1);
