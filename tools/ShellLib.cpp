@@ -1,6 +1,7 @@
 #include "tools/ShellLib.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <memory>
@@ -23,21 +24,35 @@ void Later(F Work) {
     else Work();
 }
 
-// How long at most the program shows that an opener is on its way: an opener that waits for
-// the program it started (a browser started afresh) would keep the cursor for as long.
-constexpr int kOpenerCursorMs = 2000;
-
-// The app-starting cursor from the start of an opener until it has ended or the time is up.
+// The app-starting cursor from the start of an opener until it has answered: it has ended (a
+// failure's box comes right after), or the program it started has come to the front, so that
+// this program's windows are no longer active. An opener that waits for the program it started
+// (a browser started afresh) answers that way; no time limit cuts the feedback short.
 class OpenerCursor {
 public:
-    OpenerCursor() : cursor_(std::make_shared<std::optional<gui::TWaitCursor>>(std::in_place, gui::crAppStart)) {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QTimer::singleShot(kOpenerCursorMs, app, [cursor = cursor_] { cursor->reset(); });
+    OpenerCursor() : state_(std::make_shared<State>()) {
+        state_->cursor.emplace(gui::crAppStart);
+        auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        if (!app || QGuiApplication::applicationState() != Qt::ApplicationActive) return;
+        state_->handedOver = QObject::connect(
+            app, &QGuiApplication::applicationStateChanged, app,
+            [state = std::weak_ptr<State>(state_)](Qt::ApplicationState now) {
+                if (now == Qt::ApplicationActive) return;
+                if (const std::shared_ptr<State> s = state.lock()) s->End();
+            });
     }
-    void End() const { cursor_->reset(); }
+    void End() const { state_->End(); }
 
 private:
-    std::shared_ptr<std::optional<gui::TWaitCursor>> cursor_;
+    struct State {
+        std::optional<gui::TWaitCursor> cursor;
+        QMetaObject::Connection handedOver;
+        void End() {
+            QObject::disconnect(handedOver);
+            cursor.reset();
+        }
+    };
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace
@@ -56,11 +71,12 @@ void ShellOpen(const std::string& Target) {
     const OpenerCursor cursor;
     // The starter lives until its exit poll has seen the opener end.
     starter->OnFinished = [watched, Target, cursor](rtl::TObject*) {
-        cursor.End();
         const std::optional<int> code = watched->ExitCode();
         std::string failure;
         if (code && *code != 0) failure = ShellOpenFailedText(Target, sys::ShellOpenerExitText(*code));
-        Later([watched, failure] {
+        // The cursor goes as the box comes, which has the normal one.
+        Later([watched, failure, cursor] {
+            cursor.End();
             delete watched;
             if (!failure.empty()) msgError(failure);
         });

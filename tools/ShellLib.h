@@ -1,7 +1,8 @@
 // Opening documents and web addresses with their associated program. Nothing waits for it: the
 // opener is watched on the application's timer pool, and when it cannot be started or ends with
 // an error the user is told in a box what could not be opened and why. Until the opener has
-// ended, for two seconds at most, the program's windows show the app-starting cursor.
+// answered (it has ended, or the program it started has come to the front), the program's
+// windows show the app-starting cursor.
 #pragma once
 
 #include <string>

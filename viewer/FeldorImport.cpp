@@ -1,5 +1,6 @@
 // Main window: the reset, the script-window log and the import commands.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,10 @@ void TFormFeldor::ImportFiles(const char* Title, std::string& Dir, const char* F
     if (MultiFile) OpenDialog->Options = gui::ofAllowMultiSelect;
     // A cancelled dialog leaves the field shown as it is.
     if (!OpenDialog->Execute()) return;
+    // The hourglass from the chosen files until the new map is on the screen: over the read, and
+    // over the plane lists, impedance planes and map built after it. A box shown here comes
+    // after it.
+    std::optional<gui::TWaitCursor> wait(std::in_place);
 
     // The chosen files are read into a field of their own; the field shown stays, untouched,
     // until every file has been read. A folder gives no field points, as a file without data.
@@ -161,6 +166,7 @@ void TFormFeldor::ImportFiles(const char* Title, std::string& Dir, const char* F
     if (field->Count() == 0) {
         // Files read without an error that gave no field point leave nothing to show.
         if (!read.empty()) throw rtl::Exception(NoPointsText(read));
+        wait.reset();
         if (!missing.empty()) msgFileNotFound(missing);
         return;
     }
@@ -187,6 +193,7 @@ void TFormFeldor::ImportFiles(const char* Title, std::string& Dir, const char* F
     DrawArrowInColorScale();
     FieldLoaded = true;
     UpdatePicture(this);
+    ImageFeld->Update();  // the new map on the screen before the hourglass goes
     Dir = dir;
 }
 

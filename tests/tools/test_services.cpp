@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QSet>
 #include <QWidget>
@@ -267,31 +268,69 @@ public:
     int cursorAtBox = 0;
 };
 
-TEST_F(Services, AnOpenerOnItsWayShowsTheAppStartingCursor) {
+// A window that counts its paints.
+class PaintCounter : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+TEST_F(Services, AnOpenerOnItsWayShowsTheAppStartingCursorUntilItHasAnswered) {
     gui::TApplication app;
     CursorAtBoxPresenter presenter;
     const int poolItems = kit::KitApplication->TimerPool->Count();
     sys::SetShellOpener(dir + "/opener");
+    PaintCounter window;
+    window.resize(200, 100);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(ProcessUntil([&] { return window.paints > 0 && QGuiApplication::applicationState() == Qt::ApplicationActive; }, 5000));
 
-    // One that fails after a moment: from the click until its box, which has the normal cursor.
-    WriteOpener(dir + "/opener", dir, "sleep 0.2\nexit 3");
+    // One that fails slowly, as the opener does without a program for the document: the cursor
+    // from the click until its box, which has the normal one; the window repaints meanwhile.
+    WriteOpener(dir + "/opener", dir, "sleep 3\nexit 3");
+    QElapsedTimer clock;
+    clock.start();
     ShellOpen("https://example.org/");
-    EXPECT_EQ(Shown(), Qt::BusyCursor);
-    Settle(app, poolItems);
+    bool repainted = false;
+    bool busyUntilTheBox = true;  // at every look before the box came
+    while (presenter.boxes.empty() && clock.elapsed() < 8000) {
+        if (Shown() != Qt::BusyCursor) busyUntilTheBox = false;
+        if (!repainted && clock.elapsed() > 2500) {
+            const int paints = window.paints;
+            window.update();
+            repainted = ProcessUntil([&] { return window.paints > paints; }, 1000);
+        }
+        app.ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_GE(clock.elapsed(), 3000);
+    EXPECT_TRUE(busyUntilTheBox);
+    EXPECT_TRUE(repainted);
     EXPECT_EQ(presenter.cursorAtBox, -1);
     EXPECT_EQ(Shown(), -1);
+    Settle(app, poolItems);
 
-    // One that keeps running, as the opener does when it starts a browser afresh: two seconds.
+    // One that keeps running, as the opener does when it starts a browser afresh: the cursor
+    // stays until the browser comes to the front and this program's window is no longer active.
     WriteOpener(dir + "/opener", dir, "while [ ! -e \"" + dir + "/go\" ]; do sleep 0.05; done");
     ShellOpen("https://example.org/");
-    ProcessFor(1000);
+    ProcessFor(2500);
     EXPECT_EQ(Shown(), Qt::BusyCursor);
-    EXPECT_TRUE(ProcessUntil([] { return Shown() == -1; }, 3000));
+    // Under X hiding the window makes the program inactive, as another program's window in front
+    // does; the offscreen platform knows no other programs and is told so here.
+    window.hide();
+    if (QGuiApplication::platformName() == "offscreen")
+        emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_TRUE(ProcessUntil([] { return Shown() == -1; }, 5000));
     EXPECT_GT(kit::KitApplication->TimerPool->Count(), poolItems);  // still watched
     std::ofstream(dir + "/go") << "";
     Settle(app, poolItems);
     EXPECT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_EQ(Shown(), -1);
 
     // No opener at all: the box at once, with the normal cursor.
     sys::SetShellOpener(dir + "/missing");

@@ -1,7 +1,13 @@
 // The road of one import: reset, dialog, readers, log lines, geometry, planes and picture.
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -31,6 +37,41 @@ gui::FileDialogResult Chosen(std::initializer_list<std::string> files) {
     r.filterIndex = 2;
     return r;
 }
+
+// The cursor shown over the program's windows, or -1 for their own.
+int Shown() {
+    const QCursor* c = QGuiApplication::overrideCursor();
+    return c ? static_cast<int>(c->shape()) : -1;
+}
+
+// Records the cursor shown while each box was up.
+class CursorAtBoxPresenter : public gui::ScriptedPresenter {
+public:
+    int ShowMessageBox(const gui::MessageBoxRequest& request) override {
+        cursorAtBox.push_back(Shown());
+        return gui::ScriptedPresenter::ShowMessageBox(request);
+    }
+    std::vector<int> cursorAtBox;
+};
+
+// Runs OnPaint at each paint of a widget while it lives.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* w, std::function<void()> OnPaint) : widget_(w), onPaint_(std::move(OnPaint)) {
+        widget_->installEventFilter(this);
+    }
+    ~PaintWatch() override { widget_->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) onPaint_();
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    std::function<void()> onPaint_;
+};
 
 }  // namespace
 
@@ -231,4 +272,60 @@ TEST_F(ImportTest, GeometryErrorNamesTheFileAndTheLine) {
               "Datei " + dir + "/Antenne.txt, Zeile 2: Hier wird ein Punkt „Name;x;y;z“ erwartet "
               "(z. B. „4;0;-2,5;10“), doch „x1“ ist keine Zahl.");
     EXPECT_EQ(Antenne->Count(), 1);
+}
+
+// From the chosen files until the new map is drawn the hourglass shows: over the read and over
+// the plane lists and impedance planes built after it. A failed import's box has the normal
+// cursor.
+TEST_F(ImportTest, TheHourglassShowsUntilTheMapIsDrawn) {
+    StartUp();
+    WriteEznec(dir + "/e.txt", false, {1.5, 2.0});
+    WriteEznec(dir + "/h.txt", true, {1.5, 2.0});
+    gdi::TPicture* map = form->ImageFeld->Picture();
+    const rtl::TNotifyEvent repaint = map->OnChange;
+    struct Drawn {
+        int cursor;
+        bool impedancePlanes;
+    };
+    std::vector<Drawn> drawn;
+    map->OnChange = [&](rtl::TObject* sender) {
+        drawn.push_back({Shown(), HasZPlanes});
+        if (repaint) repaint(sender);
+    };
+    // The new map put on the screen (its panel painted after it was drawn) under the hourglass.
+    bool shownUnderTheHourglass = false;
+    const PaintWatch painted(form->PanelFeld->Widget(), [&] {
+        if (!drawn.empty() && drawn.back().impedancePlanes && Shown() == Qt::WaitCursor)
+            shownUnderTheHourglass = true;
+    });
+    presenter->fileAnswers.push_back(Chosen({dir + "/e.txt", dir + "/h.txt"}));
+    form->MIEZNECOpen->Click();
+    map->OnChange = repaint;
+    EXPECT_TRUE(shownUnderTheHourglass);
+    ASSERT_TRUE(FieldShown);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_TRUE(drawn.back().impedancePlanes);  // the map comes after the impedance planes
+    for (const Drawn& d : drawn) EXPECT_EQ(d.cursor, Qt::WaitCursor);
+    EXPECT_EQ(Shown(), -1);
+
+    CursorAtBoxPresenter boxes;
+    const std::string data = FELDOR_TEST_DATA;
+    const struct {
+        gui::TMenuItem* item;
+        std::string file;
+    } failed[] = {
+        {form->MINecWinOpen, dir + "/fehlt.nou"},                // not found
+        {form->MIEZNECOpen, data + "/eznec/truncated.txt"},      // a reader's error
+        {form->MIEZNECOpen, data + "/eznec/no_column_title.txt"},  // no field points
+    };
+    for (const auto& f : failed) {
+        SCOPED_TRACE(f.file);
+        boxes.cursorAtBox.clear();
+        boxes.fileAnswers.push_back(Chosen({f.file}));
+        gui::InvokeHandler(form, [&] { f.item->Click(); });
+        ASSERT_EQ(boxes.cursorAtBox.size(), 1u);
+        EXPECT_EQ(boxes.cursorAtBox[0], -1);
+        EXPECT_EQ(Shown(), -1);
+    }
+    EXPECT_EQ(PointCount(), 36 + 18);  // the field shown is kept
 }
