@@ -156,6 +156,9 @@ void TFormFeldor::SaveFDRDatei(const std::string& FileName) {
 void TFormFeldor::LoadFDRDatei(const std::string& FileName) {
     PumpMessages();
     gui::TBusyScope busy;
+    // The hourglass until the new map is on the screen; the box of a file that cannot be read
+    // is shown after it has gone.
+    gui::TWaitCursor wait;
     Progress progress(this, "Datei wird geladen....");
 
     // Everything is read and checked before the viewer takes any of it: a file that is cut
@@ -234,6 +237,7 @@ void TFormFeldor::LoadFDRDatei(const std::string& FileName) {
     DrawArrowInColorScale();
     FieldLoaded = true;
     UpdatePicture(this);
+    ImageFeld->Update();  // the new map on the screen before the hourglass goes
     whatLoaded();
 }
 

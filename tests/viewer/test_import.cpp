@@ -329,3 +329,47 @@ TEST_F(ImportTest, TheHourglassShowsUntilTheMapIsDrawn) {
     }
     EXPECT_EQ(PointCount(), 36 + 18);  // the field shown is kept
 }
+
+// "&Öffnen" alike: the hourglass until the field file's map is on the screen; the box of a file
+// that cannot be read has the normal cursor, and the field shown stays.
+TEST_F(ImportTest, TheHourglassShowsUntilAFieldFilesMapIsDrawn) {
+    StartUp();
+    WriteEznec(dir + "/e.txt", false, {1.5, 2.0});
+    WriteEznec(dir + "/h.txt", true, {1.5, 2.0});
+    presenter->fileAnswers.push_back(Chosen({dir + "/e.txt", dir + "/h.txt"}));
+    form->MIEZNECOpen->Click();
+    const std::string file = dir + "/feld.fdr";
+    form->SaveFDRDatei(file);
+    {
+        std::ofstream cut(dir + "/kurz.fdr", std::ios::binary);
+        cut << "\xFF\xFF\xFF\xFF\x01";
+    }
+
+    gdi::TPicture* map = form->ImageFeld->Picture();
+    const rtl::TNotifyEvent repaint = map->OnChange;
+    std::vector<int> cursorAtDraw;
+    map->OnChange = [&](rtl::TObject* sender) {
+        cursorAtDraw.push_back(Shown());
+        if (repaint) repaint(sender);
+    };
+    bool shownUnderTheHourglass = false;
+    const PaintWatch painted(form->PanelFeld->Widget(), [&] {
+        if (!cursorAtDraw.empty() && Shown() == Qt::WaitCursor) shownUnderTheHourglass = true;
+    });
+    presenter->fileAnswers.push_back(Chosen({file}));
+    form->MIOeffnen->Click();
+    map->OnChange = repaint;
+    EXPECT_TRUE(shownUnderTheHourglass);
+    ASSERT_FALSE(cursorAtDraw.empty());
+    for (int c : cursorAtDraw) EXPECT_EQ(c, Qt::WaitCursor);
+    EXPECT_EQ(Shown(), -1);
+    EXPECT_EQ(PointCount(), 36 + 18);
+
+    CursorAtBoxPresenter boxes;
+    boxes.fileAnswers.push_back(Chosen({dir + "/kurz.fdr"}));
+    gui::InvokeHandler(form, [&] { form->MIOeffnen->Click(); });
+    ASSERT_EQ(boxes.cursorAtBox.size(), 1u);
+    EXPECT_EQ(boxes.cursorAtBox[0], -1);
+    EXPECT_EQ(Shown(), -1);
+    EXPECT_EQ(PointCount(), 36 + 18);
+}
