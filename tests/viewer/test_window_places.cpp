@@ -85,6 +85,15 @@ protected:
         rtl::TIniFile ini(IniPath());
         for (const auto& [key, value] : entries) ini.WriteString("Fensterpositionen", key, value);
     }
+    // A fresh start with only these stored places, once the main window is framed.
+    void RestartWith(const std::vector<std::pair<const char*, std::string>>& entries) {
+        std::filesystem::remove(IniPath());
+        WriteIni(entries);
+        viewer->CloseWindows();
+        ResetData();
+        StartUp();
+        WaitUntilFramed(form);
+    }
     int Stored(const char* key) const {
         return rtl::TIniFile(IniPath()).ReadInteger("Fensterpositionen", key, -99999);
     }
@@ -154,12 +163,7 @@ TEST_F(WindowPlaces, StoredPlacesAreKeptOnTheScreenAndBroughtBackFromOffIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(IniPath());
-        WriteIni(c.entries);
-        viewer->CloseWindows();
-        ResetData();
-        StartUp();
-        WaitUntilFramed(form);
+        RestartWith(c.entries);
         const std::vector<gui::TCustomForm*> all = {form, FormMessExport, FormProgInfo};
         for (gui::TCustomForm* f : all) {
             SCOPED_TRACE(f->Caption());
@@ -246,12 +250,7 @@ TEST_F(WindowPlaces, ToolWindowsPlacedAnewFromALargerScreenDoNotCoverEachOther) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(IniPath());
-        WriteIni(c.entries);
-        viewer->CloseWindows();
-        ResetData();
-        StartUp();
-        WaitUntilFramed(form);
+        RestartWith(c.entries);
         for (gui::TCustomForm* f : ToolWindows()) {
             SCOPED_TRACE(f->Caption());
             EXPECT_TRUE(WhollyOnScreen(f->Widget())) << Describe(f);
