@@ -88,6 +88,10 @@ public:
     // The string list's index error outside 0..Count-1.
     std::string_view operator[](long long Index) const;
     void Delete(long long Index);
+    // Whether the file ends inside its last line (no line end after it).
+    bool LastLineOpen() const {
+        return !lines_.empty() && lines_.back().Begin + lines_.back().Length == Size();
+    }
 
 private:
     struct Span {
