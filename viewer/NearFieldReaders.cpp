@@ -597,20 +597,18 @@ public:
             const char* end = ParseDecimal(b, e_, v);
             if (end && (end == e_ || !NumberRunChars.Contains(*end))) [[likely]] {
                 p_ = end;
-                // A blank after the number passes with one comparison.
-                if (end != e_ && static_cast<unsigned char>(*end) > ' ' && refuseText_ && IsText(*end))
-                    [[unlikely]]
-                    RaiseText(end);
                 return static_cast<double>(v);
             }
         }
-        const std::string_view w = WordFrom(b);
-        const double d = WordToDouble(w, exp_, Around(b), p_ == e_);
-        if (p_ != e_ && refuseText_ && IsText(*p_)) [[unlikely]]
-            RaiseText(p_);
-        return d;
+        return SlowNumber(b);
     }
     void Skip() { Next(); }
+    // After the last word a reader reads, with RefuseText: no text joined to it (text after a
+    // word that another word follows is met by the next SkipSeparators).
+    void WordEnds() {
+        if (p_ != e_ && static_cast<unsigned char>(*p_) > ' ' && IsText(*p_)) [[unlikely]]
+            RaiseText(p_);
+    }
     // After the words a reader reads, with RefuseText: the rest of the line holds no text either.
     void End() {
         for (; p_ < e_; ++p_)
@@ -621,13 +619,15 @@ public:
 private:
     // To the start of the next word; the range error when there is none.
     void SkipSeparators() {
-        while (p_ < e_ && !NumberRunChars.Contains(*p_)) {
-            // A blank passes with one comparison.
-            if (static_cast<unsigned char>(*p_) > ' ' && refuseText_ && IsText(*p_)) [[unlikely]]
-                RaiseText(p_);
+        for (;;) {
+            // Blanks, tabs and controls (no word character) pass with one comparison each.
+            while (p_ < e_ && static_cast<unsigned char>(*p_) <= ' ') ++p_;
+            if (p_ == e_) RaiseMissing(exp_);
+            if (NumberRunChars.Contains(*p_)) [[likely]]
+                return;
+            if (refuseText_ && IsText(*p_)) RaiseText(p_);
             ++p_;
         }
-        if (p_ == e_) RaiseMissing(exp_);
     }
     std::string_view WordFrom(const char* b) {
         while (p_ < e_ && NumberRunChars.Contains(*p_)) ++p_;
@@ -643,6 +643,11 @@ private:
         return std::string_view(b, static_cast<std::size_t>(e - b));
     }
     [[noreturn, gnu::noinline]] void RaiseText(const char* at) const { RaiseNoNumber(exp_, Around(at)); }
+    // The word from B cut out and converted the usual way (out of line: the fast path stays small).
+    [[gnu::noinline]] double SlowNumber(const char* b) {
+        const std::string_view w = WordFrom(b);
+        return WordToDouble(w, exp_, Around(b), p_ == e_);
+    }
 
     const char* b_;
     const char* p_;
@@ -845,6 +850,7 @@ void ParseEznec(Lines& l, const EznecFacts& f, ReaderContext& c) {
         WordCursor w(line, fast, i == open ? cutData : kEznecData, true);
         const double x = w.Number(), y = w.Number(), z = w.Number();
         const double ex = w.Number(), ey = w.Number(), ez = w.Number(), e = w.Number();
+        w.WordEnds();
         const double xr = Coordinate(x, kEznecData), yr = Coordinate(y, kEznecData);
         double zr = Coordinate(z, kEznecData);
         if (magnetic) zr += 100;
