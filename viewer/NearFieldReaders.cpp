@@ -41,7 +41,22 @@ struct Expected {
     const char* format;
     // A data line: one that lacks a word may be the last of a file cut short.
     bool data = false;
+    // The last line of a file that ends without a line end: the file may be cut short in it, so
+    // a missing word, or a word at the end of the line that is no number, says so.
+    bool cut = false;
 };
+
+// The same expectation for the last line of a file that ends without a line end.
+constexpr Expected CutShort(Expected e) {
+    e.cut = true;
+    return e;
+}
+
+// How an error text ends: the file may be cut short, or is of another kind.
+std::string FormatTail(const Expected& e, bool incomplete) {
+    return (incomplete ? "; die Datei ist unvollständig oder keine " : "; die Datei ist keine ") +
+           std::string(e.format);
+}
 
 // "Hier wird <what> erwartet (z. B. <example>)".
 std::string ExpectedText(const Expected& e) {
@@ -54,16 +69,15 @@ constexpr const char* kFieldLine = "eine Zeile mit Koordinaten und Feldstärken"
 
 // A word or field missing: the range error, in words.
 [[noreturn]] void RaiseMissing(const Expected& e) {
-    throw rtl::ERangeError(ExpectedText(e) + (e.data ? "; die Datei ist unvollständig oder keine "
-                                                     : "; die Datei ist keine ") +
-                           e.format);
+    throw rtl::ERangeError(ExpectedText(e) + FormatTail(e, e.data || e.cut));
 }
 
 // A word that is no number (also text such as "NaN" or "INF" where a number stands): the
-// conversion error, in words.
-[[noreturn]] void RaiseNoNumber(const Expected& e, std::string_view word) {
-    throw rtl::EConvertError(ExpectedText(e) + ", doch " + QuotedWord(word) +
-                             " ist keine Zahl; die Datei ist keine " + e.format);
+// conversion error, in words. AtEnd: the word ends where its line ends (in a file cut short
+// there, it may be the first part of a number).
+[[noreturn]] void RaiseNoNumber(const Expected& e, std::string_view word, bool AtEnd = false) {
+    throw rtl::EConvertError(ExpectedText(e) + ", doch " + QuotedWord(word) + " ist keine Zahl" +
+                             FormatTail(e, e.cut && AtEnd));
 }
 
 // A number beyond the range of Double (it would be read as infinite): the conversion error.
@@ -76,8 +90,9 @@ constexpr const char* kFieldLine = "eine Zeile mit Koordinaten und Feldstärken"
 [[noreturn]] void RaiseNoLine(const std::string& text) { throw rtl::EStringListError(text); }
 
 // StrToFloat(DotToComma(Word)) as Double; a word that is no number raises RaiseNoNumber quoting
-// Shown (the word, or the text it is part of), one beyond the range of Double RaiseOutOfRange.
-double WordToDouble(std::string_view w, const Expected& e, std::string_view shown);
+// Shown (the word, or the text it is part of; AtEnd: it ends the line), one beyond the range of
+// Double RaiseOutOfRange.
+double WordToDouble(std::string_view w, const Expected& e, std::string_view shown, bool AtEnd = false);
 
 }  // namespace
 
@@ -246,6 +261,7 @@ public:
     void Scan(F& f) {
         Restart(0, -1);
         count_ = 0;
+        lastOpen_ = false;
         checkpoints_.clear();
         ascii_ = utf8_ = true;
         scanning_ = true;
@@ -265,6 +281,8 @@ public:
     }
 
     long long Count() const { return count_; }
+    // Whether the file ends inside its last line (no line end after it); known after Scan.
+    bool LastLineOpen() const { return lastOpen_; }
 
     std::string_view operator[](long long Index) {
         if (Index < 0 || Index >= count_) RaiseLineIndexError(Index);
@@ -375,6 +393,7 @@ private:
                     Line = std::string_view(buf_.data() + pos_, end_ - pos_);
                     pos_ = end_;
                     ++nextLine_;
+                    if (scanning_) lastOpen_ = true;
                     return true;
                 }
                 return false;
@@ -395,6 +414,7 @@ private:
     bool bufferAscii_ = false;  // buf_[0, end_) is ASCII (kept up to date while scanning)
     bool ascii_ = true;  // every line is ASCII
     bool utf8_ = true;   // every line is valid UTF-8
+    bool lastOpen_ = false;  // no line end after the last line
     long long count_ = 0;
     long long current_ = -1;
     long long nextLine_ = 0;  // the index of the line Next reads
@@ -538,10 +558,10 @@ inline long double ToFloat(std::string_view w, bool fast) {
 }
 
 // The fast path gives no value beyond the range of Double (below 10^46).
-inline double ToFloat(std::string_view w, bool fast, const Expected& e) {
+inline double ToFloat(std::string_view w, bool fast, const Expected& e, bool AtEnd = false) {
     long double v;
     if (fast && FastDecimalToFloat(w, v)) return static_cast<double>(v);
-    return WordToDouble(w, e, w);
+    return WordToDouble(w, e, w, AtEnd);
 }
 
 // A letter (other than in a word: 'E' and 'e' are word characters) or a character above '~'.
@@ -556,8 +576,9 @@ inline bool IsText(char ch) {
 // word is found: when the decimal the fast path reads ends where the word ends, that is the
 // word's value; anything else is cut out as a word and converted the usual way.
 // With RefuseText, text between the words (IsText: "NaN", "INF", "Infinity", as a runtime writes
-// a value that is not finite) is refused as a word that is no number: it would otherwise vanish
-// and the next word be read in its place.
+// a value that is not finite) and text joined to a number ("1.0D+00", "0x1p3", "4.1697E-09x") is
+// refused as a word that is no number: it would otherwise vanish or cut the number in two, and
+// the next word be read in its place.
 class WordCursor {
 public:
     WordCursor(std::string_view line, bool fast, const Expected& e, bool RefuseText = false)
@@ -579,9 +600,15 @@ public:
                 return static_cast<double>(v);
             }
         }
-        return WordToDouble(WordFrom(b), exp_, Around(b));
+        return SlowNumber(b);
     }
     void Skip() { Next(); }
+    // After the last word a reader reads, with RefuseText: no text joined to it (text after a
+    // word that another word follows is met by the next SkipSeparators).
+    void WordEnds() {
+        if (p_ != e_ && static_cast<unsigned char>(*p_) > ' ' && IsText(*p_)) [[unlikely]]
+            RaiseText(p_);
+    }
     // After the words a reader reads, with RefuseText: the rest of the line holds no text either.
     void End() {
         for (; p_ < e_; ++p_)
@@ -592,13 +619,15 @@ public:
 private:
     // To the start of the next word; the range error when there is none.
     void SkipSeparators() {
-        while (p_ < e_ && !NumberRunChars.Contains(*p_)) {
-            // A blank passes with one comparison.
-            if (static_cast<unsigned char>(*p_) > ' ' && refuseText_ && IsText(*p_)) [[unlikely]]
-                RaiseText(p_);
+        for (;;) {
+            // Blanks, tabs and controls (no word character) pass with one comparison each.
+            while (p_ < e_ && static_cast<unsigned char>(*p_) <= ' ') ++p_;
+            if (p_ == e_) RaiseMissing(exp_);
+            if (NumberRunChars.Contains(*p_)) [[likely]]
+                return;
+            if (refuseText_ && IsText(*p_)) RaiseText(p_);
             ++p_;
         }
-        if (p_ == e_) RaiseMissing(exp_);
     }
     std::string_view WordFrom(const char* b) {
         while (p_ < e_ && NumberRunChars.Contains(*p_)) ++p_;
@@ -614,6 +643,11 @@ private:
         return std::string_view(b, static_cast<std::size_t>(e - b));
     }
     [[noreturn, gnu::noinline]] void RaiseText(const char* at) const { RaiseNoNumber(exp_, Around(at)); }
+    // The word from B cut out and converted the usual way (out of line: the fast path stays small).
+    [[gnu::noinline]] double SlowNumber(const char* b) {
+        const std::string_view w = WordFrom(b);
+        return WordToDouble(w, exp_, Around(b), p_ == e_);
+    }
 
     const char* b_;
     const char* p_;
@@ -640,7 +674,12 @@ public:
         p_ = e_;
         return std::string_view(b, static_cast<std::size_t>(e_ - b));
     }
-    double Number() { return ToFloat(Next(), fast_, exp_); }
+    double Number() {
+        const std::string_view w = Next();
+        long double v;
+        if (fast_ && FastDecimalToFloat(w, v)) return static_cast<double>(v);
+        return WordToDouble(w, exp_, w, done_);  // done_: the field ends the line
+    }
     void Skip() { Next(); }
 
 private:
@@ -651,9 +690,9 @@ private:
     const Expected& exp_;
 };
 
-double WordToDouble(std::string_view w, const Expected& e, std::string_view shown) {
+double WordToDouble(std::string_view w, const Expected& e, std::string_view shown, bool AtEnd) {
     long double v;
-    if (!rtl::TryStrToFloat(DotToComma(std::string(w)), v)) RaiseNoNumber(e, shown);
+    if (!rtl::TryStrToFloat(DotToComma(std::string(w)), v)) RaiseNoNumber(e, shown, AtEnd);
     const double d = static_cast<double>(v);
     if (!std::isfinite(d)) RaiseOutOfRange(e, w);
     return d;
@@ -777,17 +816,24 @@ void ParseEznec(Lines& l, const EznecFacts& f, ReaderContext& c) {
         --last;
     }
     const auto within = [last](long long i) { return i >= 0 && i <= last; };
+    // The line the file ends in, when no line end follows it (-1: none read).
+    const long long open = l.LastLineOpen() && l.Count() - 1 <= last ? last : -1;
 
     // Power: the first word of digits and commas in the first line beginning with "Power",
     // with '.' taken as decimal separator too (the index error when there is no such line).
-    if (!within(f.power))
-        RaiseNoLine("Die Datei enthält keine Zeile, die mit „Power“ beginnt; die Datei ist keine " +
-                    std::string(kEznecFile));
+    // Without the lines that follow it in a whole file the file may have been cut before it.
+    if (!within(f.power)) {
+        const bool cut = !within(f.columns) && !within(f.electr) && !within(f.magnet);
+        RaiseNoLine("Die Datei enthält keine Zeile, die mit „Power“ beginnt" +
+                    FormatTail(kEznecData, cut));
+    }
     c.Line = f.power;
-    const StringArray pw = StrSplitWords(DotToComma(std::string(l[f.power])), DigitsComma);
-    if (pw.Length() == 0) RaiseMissing(kEznecPower);
+    const Expected power = f.power == open ? CutShort(kEznecPower) : kEznecPower;
+    const std::string pline = DotToComma(std::string(l[f.power]));
+    const StringArray pw = StrSplitWords(pline, DigitsComma);
+    if (pw.Length() == 0) RaiseMissing(power);
     // The power word holds no '.' any more: its conversion is the usual one.
-    SetFilePower(c, WordToDouble(pw[0], kEznecPower, pw[0]));
+    SetFilePower(c, WordToDouble(pw[0], power, pw[0], pw.Length() == 1 && pline.ends_with(pw[0])));
     c.Line = -1;
 
     const bool magnetic = within(f.magnet) && !within(f.electr);
@@ -796,12 +842,15 @@ void ParseEznec(Lines& l, const EznecFacts& f, ReaderContext& c) {
     const bool fast = FastPathAllowed();
     c.Points.Reserve(LinesIn(l.Count(), first, last));
     Pacer pacer(c);
+    static constexpr Expected cutData = CutShort(kEznecData);
     for (long long i = first; i <= last; ++i) {
         const std::string_view line = l[i];
         c.Line = i;
-        WordCursor w(line, fast, kEznecData);
+        // Text inside or between the seven numbers is refused, as in a NEC report.
+        WordCursor w(line, fast, i == open ? cutData : kEznecData, true);
         const double x = w.Number(), y = w.Number(), z = w.Number();
         const double ex = w.Number(), ey = w.Number(), ez = w.Number(), e = w.Number();
+        w.WordEnds();
         const double xr = Coordinate(x, kEznecData), yr = Coordinate(y, kEznecData);
         double zr = Coordinate(z, kEznecData);
         if (magnetic) zr += 100;
@@ -827,6 +876,9 @@ template <class Lines>
 bool ReadNecBlock(Lines& l, ReaderContext& c, Pacer& pacer, long long from, long long to,
                   bool electric, NecLayout layout, const std::string& PastEnd) {
     const bool fast = FastPathAllowed();
+    // The line the file ends in, when no line end follows it.
+    const long long open = l.LastLineOpen() ? l.Count() - 1 : -1;
+    const Expected cutData = CutShort(NecData(layout));
     for (long long i = from; i <= to; ++i) {
         if (i >= l.Count()) {
             c.Line = -1;
@@ -838,7 +890,7 @@ bool ReadNecBlock(Lines& l, ReaderContext& c, Pacer& pacer, long long from, long
             pacer.Finish();
             return false;
         }
-        WordCursor w(line, fast, NecData(layout), true);
+        WordCursor w(line, fast, i == open ? cutData : NecData(layout), true);
         const double x = w.Number(), y = w.Number(), z = w.Number();
         double cx = w.Number();
         w.Skip();
@@ -926,16 +978,20 @@ void ParseNec(Lines& l, const NecFacts& f, ReaderContext& c, NecLayout layout) {
     const long long n = l.Count();
     // Power: the first line containing "INPUT POWER", less everything up to its last occurrence
     // and the one character after it; the first FloatChars word (the index error when none).
+    // The power line stands before the field blocks: without their titles the file may have
+    // been cut before it.
+    const Expected data = NecData(layout);
     if (f.power < 0)
-        RaiseNoLine("Die Datei enthält keine Zeile mit „INPUT POWER“; die Datei ist keine " +
-                    std::string(format));
+        RaiseNoLine("Die Datei enthält keine Zeile mit „INPUT POWER“" +
+                    FormatTail(data, f.titleE < 0 && f.titleH < 0));
     const std::string pline(l[f.power]);
     c.Line = f.power;
-    const StringArray pw =
-        StrSplitWords(DropLeft(pline, PosAfterLast(pline, "INPUT POWER")), FloatChars);
-    const Expected power{"die Eingangsleistung", "„INPUT POWER = 1.0000E+02 WATTS“", format};
+    const std::string rest = DropLeft(pline, PosAfterLast(pline, "INPUT POWER"));
+    const StringArray pw = StrSplitWords(rest, FloatChars);
+    Expected power{"die Eingangsleistung", "„INPUT POWER = 1.0000E+02 WATTS“", format};
+    power.cut = l.LastLineOpen() && f.power == n - 1;
     if (pw.Length() == 0) RaiseMissing(power);
-    SetFilePower(c, ToFloat(pw[0], FastPathAllowed(), power));
+    SetFilePower(c, ToFloat(pw[0], FastPathAllowed(), power, pw.Length() == 1 && rest.ends_with(pw[0])));
     c.Line = -1;
 
     // A missing title counts as Count: its block then lies past the end, as does a block whose
@@ -957,12 +1013,17 @@ void ParseNec(Lines& l, const NecFacts& f, ReaderContext& c, NecLayout layout) {
     const long long linesE = LinesIn(n, startE, endE), linesH = LinesIn(n, startH, endH);
     c.Points.Reserve(linesE + linesH + std::min(linesE, linesH));
     const std::string pastEnd =
-        f.titleH < 0 ? "Die Datei enthält keine Zeile mit „NEAR MAGNETIC FIELDS“; die Datei ist "
-                       "unvollständig oder keine " +
-                           std::string(format)
-                     : std::string("Die Datei endet, bevor die magnetischen Feldstärken so viele Zeilen "
-                                   "haben wie die elektrischen; die Datei ist unvollständig");
+        (f.titleH < 0 ? "Die Datei enthält keine Zeile mit „NEAR MAGNETIC FIELDS“"
+                      : "Die Datei endet, bevor die magnetischen Feldstärken so viele Zeilen haben "
+                        "wie die elektrischen") +
+        FormatTail(data, true);
     if (!ReadNecBlock(l, c, pacer, startE, endE, true, layout, pastEnd)) return;
+    // A 4nec2 magnetic block that runs to the end of the file with fewer lines than the electric
+    // one is the rest of a report cut short (a complete block ends with an empty line).
+    if (layout == NecLayout::FourNec2 && f.titleH >= 0 && f.emptyH < 0 && linesH < linesE) {
+        c.Line = -1;
+        RaiseNoLine(pastEnd);
+    }
     ReadNecBlock(l, c, pacer, startH, endH, false, layout, pastEnd);
 }
 
@@ -976,6 +1037,9 @@ template <class Lines>
 bool ReadMManaPass(Lines& l, ReaderContext& c, Pacer& pacer, bool electric) {
     const bool fast = FastPathAllowed();
     const long long n = l.Count();
+    // The line the file ends in, when no line end follows it.
+    const long long open = l.LastLineOpen() ? n - 1 : -1;
+    static constexpr Expected cutData = CutShort(kMManaData);
     for (long long i = 1; i < n; ++i) {
         const std::string_view line = l[i];
         c.Line = i;
@@ -983,7 +1047,7 @@ bool ReadMManaPass(Lines& l, ReaderContext& c, Pacer& pacer, bool electric) {
             pacer.Finish();
             return false;
         }
-        FieldCursor f(line, fast, kMManaData);
+        FieldCursor f(line, fast, i == open ? cutData : kMManaData);
         const double x = f.Number(), y = f.Number(), z = f.Number();
         f.Skip();
         f.Skip();
@@ -1010,8 +1074,12 @@ void ParseMMana(Lines& l, ReaderContext& c) {
         electric = units.find("V/m") != std::string_view::npos;
         magnetic = units.find("AT/m") != std::string_view::npos;
     }
+    // An empty file, or one that ends in its first line, may have been cut short.
     if (!electric && !magnetic)
-        RaiseNoLine("Die erste Zeile nennt weder „V/m“ noch „AT/m“; die Datei enthält kein MMANA-Nahfeld");
+        RaiseNoLine(std::string("Die erste Zeile nennt weder „V/m“ noch „AT/m“; die Datei ") +
+                    (l.Count() == 0 || (l.Count() == 1 && l.LastLineOpen())
+                         ? "ist unvollständig oder keine " + std::string(kMManaFile)
+                         : std::string("enthält kein MMANA-Nahfeld")));
     Pacer pacer(c);
     c.Points.Reserve((l.Count() - 1) * ((electric ? 1 : 0) + (magnetic ? 1 : 0)));
     if (electric && l.Count() >= 2 && !ReadMManaPass(l, c, pacer, true)) return;

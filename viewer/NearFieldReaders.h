@@ -7,8 +7,10 @@
 // Errors are not caught: the points appended before stay. They say in words what the reader
 // expected: a line it needs is missing (rtl::EStringListError, the string list's index error),
 // a line lacks a word or field (rtl::ERangeError; in a data line: the file may be cut short), or
-// a word is no number (rtl::EConvertError): also text between the numbers of a NEC report's data
-// line ("NaN", "INF") and a number beyond the range of Double ("1e999"), never read as infinite.
+// a word is no number (rtl::EConvertError): also text in or between the numbers of an EZNEC or
+// NEC data line ("NaN", "INF", "1.0D+00") and a number beyond the range of Double ("1e999"),
+// never read as infinite. Where the file may be cut short (its last line without a line end, a
+// line missing that would follow everything the file holds), the text says so.
 // The readers of a file put the file's name and, where they know it, the line before the
 // error's text, and name a UTF-16 file's encoding after it. A line longer than MaxLineLength ends the reading at once (ELineTooLong), before
 // the file is read further. Lines are counted in 64 bits.
@@ -88,6 +90,10 @@ public:
     // The string list's index error outside 0..Count-1.
     std::string_view operator[](long long Index) const;
     void Delete(long long Index);
+    // Whether the file ends inside its last line (no line end after it).
+    bool LastLineOpen() const {
+        return !lines_.empty() && lines_.back().Begin + lines_.back().Length == Size();
+    }
 
 private:
     struct Span {
@@ -171,7 +177,8 @@ void ReadEznec(NearFieldText& Lines, ReaderContext& Ctx);
 void LoadNecWin(const std::string& FileName, ReaderContext& Ctx);
 void ReadNecWin(const NearFieldText& Lines, ReaderContext& Ctx);
 
-// 4nec2 report: each block ends before its first empty line.
+// 4nec2 report: each block ends before its first empty line. A magnetic block that runs to the
+// end of the file with fewer lines than the electric block is a report cut short: the index error.
 void Load4nec2(const std::string& FileName, ReaderContext& Ctx);
 void Read4nec2(const NearFieldText& Lines, ReaderContext& Ctx);
 

@@ -1,6 +1,9 @@
 // The impedance field Z = E/H built from electric and magnetic planes of the same grid.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "ViewerFixture.h"
@@ -119,6 +122,43 @@ TEST_F(ImpedanceTest, MenuCommandBuildsOnceAndSwitchesToImpedance) {
     form->MIImpedanzfeldnachbildenClick(nullptr);
     EXPECT_EQ(PointCount(), before + 441);
     EXPECT_EQ(form->RGFeldTyp->ItemIndex(), 2);
+}
+
+// A report whose magnetic block lists another grid than its electric one, each block ending as
+// a block ends, is read as it stands; the impedance field then warns about the different
+// lengths, once for each value array of each height.
+TEST_F(ImpedanceTest, ReportWithAnotherMagneticGridIsReadAndWarnedAbout) {
+    std::ifstream in(std::string(FELDOR_SOURCE_DIR) + "/samples/dipol20m.out", std::ios::binary);
+    const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t title = report.find("NEAR MAGNETIC FIELDS");
+    ASSERT_NE(title, std::string::npos);
+    // The magnetic block without the points at x = 10 m.
+    std::string text = report.substr(0, title);
+    std::istringstream rest(report.substr(title));
+    int dropped = 0;
+    for (std::string line; std::getline(rest, line);) {
+        if (line.starts_with("   10.0000")) {
+            ++dropped;
+            continue;
+        }
+        text += line + "\n";
+    }
+    ASSERT_EQ(dropped, 4 * 41);
+    const std::string file = dir + "/anderes_gitter.out";
+    std::ofstream(file, std::ios::binary) << text;
+
+    gui::FileDialogResult chosen;
+    chosen.accepted = true;
+    chosen.files = {file};
+    chosen.filterIndex = 2;
+    presenter->fileAnswers.push_back(chosen);
+    presenter->boxes.clear();
+    gui::InvokeHandler(form, [&] { form->MI4nec2open->Click(); });
+    EXPECT_TRUE(FieldShown);
+    EXPECT_EQ(PointCount(), 6724 + 6724 - 4 * 41);
+    EXPECT_EQ(AdvdWarnings(), 4 * 4);
+    EXPECT_EQ(presenter->boxes.size(), 16u);
+    ExpectEqualLengths();
 }
 
 }  // namespace

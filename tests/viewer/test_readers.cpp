@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -461,8 +462,10 @@ TEST_F(ReaderTest, ErrorsNameTheFileAndTheLine) {
          "Datei ist unvollständig oder keine MMANA-Nahfeldausgabe"},
         {Reader::Eznec, badNumber.path, ", Zeile 5: ",
          fieldLine + ", doch „1-2“ ist keine Zahl; die Datei ist keine EZNEC-Nahfeldausgabe"},
+        // no field title either: the file may end before its power line
         {Reader::NecWin, badNumber.path, ": ",
-         "Die Datei enthält keine Zeile mit „INPUT POWER“; die Datei ist keine NEC-Win-Pro-Ausgabe"},
+         "Die Datei enthält keine Zeile mit „INPUT POWER“; die Datei ist unvollständig oder keine "
+         "NEC-Win-Pro-Ausgabe"},
         {Reader::Eznec, badPower.path, ", Zeile 1: ",
          "Hier wird die Leistung erwartet (z. B. „Power = 100 watts“), doch „,“ ist keine Zahl; die "
          "Datei ist keine EZNEC-Nahfeldausgabe"},
@@ -479,7 +482,7 @@ TEST_F(ReaderTest, ErrorsNameTheFileAndTheLine) {
          "„1.0E+02.5“ ist keine Zahl; die Datei ist keine NEC-Win-Pro-Ausgabe"},
         {Reader::NecWin, necWinCut.path, ": ",
          "Die Datei endet, bevor die magnetischen Feldstärken so viele Zeilen haben wie die "
-         "elektrischen; die Datei ist unvollständig"},
+         "elektrischen; die Datei ist unvollständig oder keine NEC-Win-Pro-Ausgabe"},
         // a long word is cut in the text; a Windows-1252 byte is shown decoded
         {Reader::MMana, mmanaLong.path, ", Zeile 3: ",
          "Hier wird eine durch Kommas geteilte Zeile mit Koordinaten und Feldstärke erwartet, doch „" +
@@ -503,7 +506,7 @@ TEST_F(ReaderTest, ErrorsNameTheFileAndTheLine) {
          "„1e400“ liegt außerhalb des Zahlenbereichs; die Datei ist keine MMANA-Nahfeldausgabe"},
         // UTF-16: the encoding is named
         {Reader::Eznec, ezUtf16.path, ": ",
-         "Die Datei enthält keine Zeile, die mit „Power“ beginnt; die Datei ist keine "
+         "Die Datei enthält keine Zeile, die mit „Power“ beginnt; die Datei ist unvollständig oder keine "
          "EZNEC-Nahfeldausgabe; die Datei ist UTF-16-kodiert, lesbar sind nur UTF-8 und Windows-1252"},
         {Reader::MMana, mmanaUtf16.path, ": ",
          "Die erste Zeile nennt weder „V/m“ noch „AT/m“; die Datei enthält kein MMANA-Nahfeld; die "
@@ -512,7 +515,8 @@ TEST_F(ReaderTest, ErrorsNameTheFileAndTheLine) {
         {Reader::Eznec, Data + "/eznec/no_power.txt", ": ",
          "Die Datei enthält keine Zeile, die mit „Power“ beginnt; die Datei ist keine EZNEC-Nahfeldausgabe"},
         {Reader::Eznec, Data + "/eznec/empty.txt", ": ",
-         "Die Datei enthält keine Zeile, die mit „Power“ beginnt; die Datei ist keine EZNEC-Nahfeldausgabe"},
+         "Die Datei enthält keine Zeile, die mit „Power“ beginnt; die Datei ist unvollständig oder "
+         "keine EZNEC-Nahfeldausgabe"},
         {Reader::NecWin, Data + "/nwp/no_magnetic.nou", ": ",
          "Die Datei enthält keine Zeile mit „NEAR MAGNETIC FIELDS“; die Datei ist unvollständig oder "
          "keine NEC-Win-Pro-Ausgabe"},
@@ -521,7 +525,8 @@ TEST_F(ReaderTest, ErrorsNameTheFileAndTheLine) {
         {Reader::MMana, Data + "/mmana/no_unit.txt", ": ",
          "Die erste Zeile nennt weder „V/m“ noch „AT/m“; die Datei enthält kein MMANA-Nahfeld"},
         {Reader::MMana, Data + "/eznec/empty.txt", ": ",
-         "Die erste Zeile nennt weder „V/m“ noch „AT/m“; die Datei enthält kein MMANA-Nahfeld"},
+         "Die erste Zeile nennt weder „V/m“ noch „AT/m“; die Datei ist unvollständig oder keine "
+         "MMANA-Nahfeldausgabe"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -601,6 +606,222 @@ TEST_F(ReaderTest, TextInANecDataLineIsRefused) {
                 // block and one magnetic line.
                 EXPECT_EQ(run.Count(), block == f.electric ? 1 : 4);
             }
+}
+
+// Text in an EZNEC data line is refused as in a NEC report, with the line and the whole word:
+// a letter inside a number ("1.0D+00" as a Fortran runtime writes a double, "0x1p3", a letter
+// joined to the end) would cut it in two and shift the columns behind it, text between the
+// numbers would vanish. Every one of the seven columns; no value of the line is taken.
+TEST_F(ReaderTest, TextInAnEznecDataLineIsRefused) {
+    const std::string line = "Hier wird eine Zeile mit Koordinaten und Feldstärken erwartet, doch ";
+    for (int word = 0; word < 7; ++word)
+        for (const char* text : {"1.0D+00", "0x1p3", "4.1697E-09x", "NaN", "5.0\xC2\xB0"}) {
+            SCOPED_TRACE("word " + std::to_string(word) + " " + text);
+            // The second of four data lines.
+            const TempFile file("feldor_text_in_eznec.txt", WithWord("eznec/basic.txt", 9, word, text));
+            ReaderRun run;
+            try {
+                LoadEznec(file.path, run.ctx);
+                ADD_FAILURE() << "no error";
+            } catch (const rtl::EConvertError& e) {
+                EXPECT_EQ(e.Message, "Datei " + file.path + ", Zeile 10: " + line + "„" + text +
+                                         "“ ist keine Zahl; die Datei ist keine EZNEC-Nahfeldausgabe");
+            }
+            ASSERT_EQ(run.Count(), 1);  // the first data line only
+            ExpectPoint(run, {0, -10.0, 5.0, 2.0, 0.374, 0.1, 0.2, 0.3}, "first line");
+        }
+}
+
+// Real EZNEC files read as before: nec2c's report of the example in EZNEC's layout (effective
+// values, "%10.4E"), every point as its numbers stand.
+TEST_F(ReaderTest, Nec2cReportInEznecLayoutReadsPointForPoint) {
+    std::string report = std::string(FELDOR_SOURCE_DIR) + "/samples/dipol20m.out";
+    const std::string fresh = ::testing::TempDir() + "/feldor_nec2c_dipole.out";
+    if (std::system("command -v nec2c >/dev/null 2>&1") == 0) {
+        const std::string cmd = "nec2c -i '" + std::string(FELDOR_SOURCE_DIR) + "/samples/dipol20m.nec' -o '" +
+                                fresh + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        report = fresh;
+    }
+    ReaderRun nec;
+    Load4nec2(report, nec.ctx);
+    ASSERT_EQ(nec.Count(), 13448);
+    std::remove(fresh.c_str());
+
+    for (const bool magnetic : {false, true}) {
+        SCOPED_TRACE(magnetic ? "magnetic" : "electric");
+        std::string text = "Feldor test file\r\n\r\nFrequency = 14.15 MHz\r\nPower = 100 watts\r\n\r\n";
+        text += magnetic ? "Magnetic Field (A/m, RMS)\r\n\r\n" : "Electric Field (V/m, RMS)\r\n\r\n";
+        text += "X (m)     Y (m)     Z (m)       Ex           Ey           Ez           E total\r\n";
+        struct Want {
+            double x, y, z, e, ex, ey, ez;
+        };
+        std::vector<Want> want;
+        char buf[160];
+        const int from = magnetic ? 6724 : 0;
+        for (int i = from; i < from + 6724; ++i) {
+            const double c[4] = {nec.tEx[i], nec.tEy[i], nec.tEz[i], nec.tE[i]};
+            std::snprintf(buf, sizeof buf, "%9.3f %9.3f %9.3f   %10.4E   %10.4E   %10.4E   %10.4E",
+                          nec.tx[i], nec.ty[i], nec.tz[i] - (magnetic ? 100 : 0), c[0], c[1], c[2], c[3]);
+            text += buf;
+            text += "\r\n";
+            // Each word as the number conversion gives it.
+            const StringArray words = StrSplitWords(buf, NumberRunChars);
+            ASSERT_EQ(words.Length(), 7);
+            const auto number = [&](int k) { return static_cast<double>(NumberWordToFloat(words[k])); };
+            want.push_back({number(0), number(1), number(2), number(6), number(3), number(4), number(5)});
+        }
+        const TempFile file("feldor_nec2c_as_eznec.txt", text);
+        ReaderRun run;
+        LoadEznec(file.path, run.ctx);
+        ASSERT_EQ(run.Count(), 6724);
+        for (int i = 0; i < run.Count(); ++i) {
+            const Want& w = want[static_cast<std::size_t>(i)];
+            ASSERT_TRUE(run.tx[i] == RoundCoordinate(w.x) && run.ty[i] == RoundCoordinate(w.y) &&
+                        run.tz[i] == RoundCoordinate(w.z) + (magnetic ? 100 : 0) && run.tE[i] == w.e &&
+                        run.tEx[i] == w.ex && run.tEy[i] == w.ey && run.tEz[i] == w.ez)
+                << "point " << i;
+        }
+    }
+}
+
+// A report cut at a line end inside its magnetic block is refused as incomplete, before any
+// magnetic point is read; a magnetic block of another grid that ends as a block ends (an empty
+// line) is read as it stands.
+TEST_F(ReaderTest, ReportCutInItsMagneticBlockIsIncomplete) {
+    std::ifstream in(std::string(FELDOR_SOURCE_DIR) + "/samples/dipol20m.out", std::ios::binary);
+    const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t title = report.find("NEAR MAGNETIC FIELDS");
+    ASSERT_NE(title, std::string::npos);
+    const auto lineEndAfter = [&](std::size_t at, int lines) {
+        for (int k = 0; k < lines; ++k) at = report.find('\n', at) + 1;
+        return at;
+    };
+    const std::string cutText = "Die Datei endet, bevor die magnetischen Feldstärken so viele Zeilen haben "
+                                "wie die elektrischen; die Datei ist unvollständig oder keine ";
+    // The 100th data line is 104 lines below the title (title, blank, three column titles).
+    for (int lines : {1, 3, 104, 6724 + 3}) {
+        SCOPED_TRACE(lines);
+        const TempFile cut("feldor_cut_magnetic.out", report.substr(0, lineEndAfter(title, lines)));
+        // NEC-Win Pro reads as many magnetic lines as its electric block has (6720 here).
+        for (Reader r : {Reader::FourNec2, Reader::NecWin}) {
+            if (r == Reader::NecWin && lines > 6720) continue;
+            ReaderRun run;
+            try {
+                Load(r, cut.path, run.ctx);
+                ADD_FAILURE() << "no error";
+            } catch (const rtl::EStringListError& e) {
+                EXPECT_EQ(e.Message, "Datei " + cut.path + ": " + cutText +
+                                         (r == Reader::FourNec2 ? "4nec2-Nahfeldausgabe" : "NEC-Win-Pro-Ausgabe"));
+            }
+            if (r == Reader::FourNec2) EXPECT_EQ(run.Count(), 6724);  // no magnetic point
+        }
+    }
+    // The whole magnetic block without its last line end reads as the whole report.
+    const std::size_t end = report.find("\n\n", lineEndAfter(title, 5));
+    ASSERT_NE(end, std::string::npos);
+    const TempFile whole("feldor_whole_magnetic.out", report.substr(0, end));
+    ReaderRun run;
+    Load4nec2(whole.path, run.ctx);
+    EXPECT_EQ(run.Count(), 13448);
+}
+
+// A file that ends inside its last word, or before a line that would follow, says that it may be
+// cut short; the same words with a line end after them, or text that no cut makes, say that the
+// file is of another kind. A last line without a line end whose words are whole reads as it
+// stands.
+TEST_F(ReaderTest, FileCutInItsLastWordSaysItIsIncomplete) {
+    const auto read = [](const std::string& fixture) {
+        std::ifstream in(Data + "/" + fixture, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // The fixture up to and including the first occurrence of Text after Marker.
+    const auto upTo = [&](const std::string& fixture, const std::string& marker, const std::string& text) {
+        const std::string t = read(fixture);
+        const std::size_t at = t.find(text, t.find(marker));
+        return t.substr(0, at + text.size());
+    };
+    const std::string field = "Hier wird eine Zeile mit Koordinaten und Feldstärken erwartet, doch ";
+    const std::string mfield = "Hier wird eine durch Kommas geteilte Zeile mit Koordinaten und Feldstärke erwartet, doch ";
+    const std::string cutTail = "; die Datei ist unvollständig oder keine ";
+    const std::string wholeTail = "; die Datei ist keine ";
+    const std::string ez = upTo("eznec/basic.txt", "    0.500     0.000", "5.0016E");
+    const std::string four = upTo("4nec2/e_and_h.out", "    1.0000    2.0000    1.5000   7.0031", "1.3540E");
+    const std::string nwp = upTo("nwp/basic.nou", "    1.0000    2.0000    1.5000   8.1342E-05", "5.0967E");
+    const std::string necPower = "INPUT POWER = 1.0000E";
+    const std::string powerText = "Hier wird die Eingangsleistung erwartet (z. B. „INPUT POWER = 1.0000E+02 WATTS“), doch ";
+    const std::string mm = read("mmana/basic.txt");
+    const std::string mmEmpty = mm.substr(0, mm.rfind(',') + 1);
+    const std::string mmPart = mm.substr(0, mm.rfind(',') + 3) + "e";
+    std::ifstream dipoleIn(std::string(FELDOR_SOURCE_DIR) + "/samples/dipol20m.out", std::ios::binary);
+    const std::string dipole((std::istreambuf_iterator<char>(dipoleIn)), std::istreambuf_iterator<char>());
+    const std::string beforePower = dipole.substr(0, dipole.find("POWER BUDGET"));
+    const std::string ezText = ez.substr(0, ez.rfind("4.9633E+00")) + "1.0D+00   0.0000E+00   6.1810E-01   5.0016E+00";
+    struct Cut {
+        Reader reader;
+        std::string bytes;  // the file up to where it ends, without a line end
+        std::string lineEnd;  // added after it
+        std::string text;
+        Err err;
+        bool named = true;  // the error names the last line
+    };
+    const std::vector<Cut> cuts = {
+        {Reader::Eznec, ez, "", field + "„5.0016E“ ist keine Zahl" + cutTail + "EZNEC-Nahfeldausgabe", Err::Convert},
+        {Reader::Eznec, ez, "\n", field + "„5.0016E“ ist keine Zahl" + wholeTail + "EZNEC-Nahfeldausgabe", Err::Convert},
+        {Reader::FourNec2, four, "", field + "„1.3540E“ ist keine Zahl" + cutTail + "4nec2-Nahfeldausgabe", Err::Convert},
+        {Reader::FourNec2, four, "\r\n", field + "„1.3540E“ ist keine Zahl" + wholeTail + "4nec2-Nahfeldausgabe", Err::Convert},
+        {Reader::NecWin, nwp, "", field + "„5.0967E“ ist keine Zahl" + cutTail + "NEC-Win-Pro-Ausgabe", Err::Convert},
+        {Reader::NecWin, nwp, "\r", field + "„5.0967E“ ist keine Zahl" + wholeTail + "NEC-Win-Pro-Ausgabe", Err::Convert},
+        {Reader::FourNec2, necPower, "", powerText + "„1.0000E“ ist keine Zahl" + cutTail + "4nec2-Nahfeldausgabe", Err::Convert},
+        {Reader::NecWin, necPower, "\n", powerText + "„1.0000E“ ist keine Zahl" + wholeTail + "NEC-Win-Pro-Ausgabe", Err::Convert},
+        {Reader::MMana, mmEmpty, "", mfield + "„“ ist keine Zahl" + cutTail + "MMANA-Nahfeldausgabe", Err::Convert},
+        {Reader::MMana, mmEmpty, "\n", mfield + "„“ ist keine Zahl" + wholeTail + "MMANA-Nahfeldausgabe", Err::Convert},
+        {Reader::MMana, mmPart, "", mfield + "„7.e“ ist keine Zahl" + cutTail + "MMANA-Nahfeldausgabe", Err::Convert},
+        // text is no cut, also in the last line
+        {Reader::Eznec, ezText, "", field + "„1.0D+00“ ist keine Zahl" + wholeTail + "EZNEC-Nahfeldausgabe", Err::Convert},
+        // the file ends before a line the reader needs
+        {Reader::Eznec, "Feldor test file\n\nFrequency = 14.15 MHz", "\n",
+         "Die Datei enthält keine Zeile, die mit „Power“ beginnt" + cutTail + "EZNEC-Nahfeldausgabe", Err::Index, false},
+        {Reader::FourNec2, beforePower, "", "Die Datei enthält keine Zeile mit „INPUT POWER“" + cutTail + "4nec2-Nahfeldausgabe", Err::Index, false},
+        {Reader::NecWin, beforePower, "", "Die Datei enthält keine Zeile mit „INPUT POWER“" + cutTail + "NEC-Win-Pro-Ausgabe", Err::Index, false},
+        {Reader::MMana, "V/", "", "Die erste Zeile nennt weder „V/m“ noch „AT/m“" + cutTail + "MMANA-Nahfeldausgabe", Err::Index, false},
+        {Reader::MMana, "", "", "Die erste Zeile nennt weder „V/m“ noch „AT/m“" + cutTail + "MMANA-Nahfeldausgabe", Err::Index, false},
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.text + " / line end " + std::to_string(c.lineEnd.size()));
+        const TempFile file("feldor_cut_word.txt", c.bytes + c.lineEnd);
+        const std::string where =
+            c.named ? ", Zeile " + std::to_string(std::count(c.bytes.begin(), c.bytes.end(), '\n') + 1) + ": " : ": ";
+        ReaderRun run;
+        try {
+            Load(c.reader, file.path, run.ctx);
+            ADD_FAILURE() << "no error";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message, "Datei " + file.path + where + c.text);
+            EXPECT_EQ(c.err == Err::Index, dynamic_cast<const rtl::EStringListError*>(&e) != nullptr);
+        }
+    }
+
+    // Whole words without the last line end: the points as with it.
+    const struct {
+        Reader reader;
+        const char* fixture;
+    } whole[] = {{Reader::Eznec, "eznec/basic.txt"}, {Reader::FourNec2, "4nec2/last_block_at_eof.out"},
+                 {Reader::NecWin, "nwp/basic.nou"}, {Reader::MMana, "mmana/basic.txt"}};
+    for (const auto& w : whole) {
+        SCOPED_TRACE(w.fixture);
+        std::string t = read(w.fixture);
+        while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+        const TempFile open("feldor_no_last_line_end.txt", t);
+        ReaderRun a, b;
+        Load(w.reader, Data + "/" + w.fixture, a.ctx);
+        Load(w.reader, open.path, b.ctx);
+        ASSERT_GT(a.Count(), 0);
+        EXPECT_EQ(b.tx.vec(), a.tx.vec());
+        EXPECT_EQ(b.tz.vec(), a.tz.vec());
+        EXPECT_EQ(b.tE.vec(), a.tE.vec());
+        EXPECT_EQ(b.tEz.vec(), a.tEz.vec());
+    }
 }
 
 // Whatever a file holds, a reader that stops on it says so in words: no text of the class
@@ -685,11 +906,12 @@ TEST_F(ReaderTest, OverlongLineEndsTheReadingAtOnce) {
     }
 }
 
-// Every letter but E and e, '_', '|', controls and non-ASCII characters separate words.
+// '_', '|' and controls separate words; text after the seventh word is not read. (Letters and
+// non-ASCII characters in or between the numbers refuse the line: TextInAnEznecDataLineIsRefused.)
 TEST_F(ReaderTest, DataWordsAreRunsOfNumberCharacters) {
     ReaderRun run;
     NearFieldText t = NearFieldText::FromText(
-        "Power = 100 watts\nX\n1.04|2.0_3.0\t4.0 x5.0 \xC3\xBC" "6,0 V7.0e+00 trailing\n");
+        "Power = 100 watts\nX\n1.04|2.0_3.0\t4.0 \x01" "5.0 6,0 7.0e+00 trailing\n");
     ReadEznec(t, run.ctx);
     ASSERT_EQ(run.Count(), 1);
     ExpectPoint(run, {0, 1.0, 2.0, 3.0, 7.0, 4.0, 5.0, 6.0}, "words");

@@ -127,11 +127,32 @@ TEST_F(WrongFileTest, WrongFilesKeepTheFieldShown) {
     WriteEznec(geoDir + "/gut.txt");
     WriteBytes(geoDir + "/Antenne.txt", "4;0;0;1\r\n0;0;5,5;x1\r\n");
     const std::string noPoints = kData + "/eznec/no_column_title.txt";
+    // Text in a number of an EZNEC data line: a double as a Fortran runtime writes it, a
+    // hexadecimal number, a letter joined to a number.
+    std::vector<std::string> textInNumber;
+    for (const auto& [from, to] : {std::pair{"2.0E+00", "1.0D+00"}, {"-1  -1", "0x1p3  -1"},
+                                   {"3.0E+00\r\n0", "3.0E+00x\r\n0"}}) {
+        textInNumber.push_back(dir + "/text" + std::to_string(textInNumber.size()) + ".txt");
+        WriteEznec(textInNumber.back());
+        std::string t = ReadBytes(textInNumber.back());
+        ASSERT_NE(t.find(from), std::string::npos) << from;
+        WriteBytes(textInNumber.back(), t.replace(t.find(from), std::string(from).size(), to));
+    }
+    const std::string fieldLine = "Hier wird eine Zeile mit Koordinaten und Feldstärken erwartet, doch ";
+    // nec2c's report cut at a line end in its magnetic block, a hundred lines in.
+    const std::string cutReport = dir + "/kurz.out";
+    {
+        const std::string t = ReadBytes(kSamples + "dipol20m.out");
+        std::size_t at = t.find("NEAR MAGNETIC FIELDS");
+        for (int k = 0; k < 105; ++k) at = t.find('\n', at) + 1;
+        WriteBytes(cutReport, t.substr(0, at));
+    }
 
     struct Case {
         gui::TMenuItem* item;
         std::vector<std::string> files;
         std::string named;  // the file the box names
+        std::string says = "";  // and what it says of it
     };
     const std::string report = kSamples + "dipol20m.out";  // nec2c's near-field report
     const std::vector<Case> cases = {
@@ -146,6 +167,11 @@ TEST_F(WrongFileTest, WrongFilesKeepTheFieldShown) {
         {form->MIEZNECOpen, {noPoints, folder}, folder},
         {form->MIEZNECOpen, {geoDir + "/gut.txt"}, geoDir + "/Antenne.txt"},
         {form->MIEZNECOpen, {dir + "/fehlt.txt"}, dir + "/fehlt.txt"},
+        {form->MIEZNECOpen, {textInNumber[0]}, textInNumber[0], ", Zeile 8: " + fieldLine + "„1.0D+00“"},
+        {form->MIEZNECOpen, {textInNumber[1]}, textInNumber[1], ", Zeile 8: " + fieldLine + "„0x1p3“"},
+        {form->MIEZNECOpen, {good, textInNumber[2]}, textInNumber[2], ", Zeile 10: " + fieldLine + "„3.0E+00x“"},
+        {form->MI4nec2open, {cutReport}, cutReport, ": Die Datei endet, bevor die magnetischen "
+         "Feldstärken so viele Zeilen haben wie die elektrischen; die Datei ist unvollständig"},
         {form->MI4nec2open, {field}, field},
         {form->MI4nec2open, {random}, random},
         {form->MI4nec2open, {kData + "/4nec2/truncated.out"}, kData + "/4nec2/truncated.out"},
@@ -164,7 +190,7 @@ TEST_F(WrongFileTest, WrongFilesKeepTheFieldShown) {
         presenter->boxes.clear();
         gui::InvokeHandler(form, [&] { c.item->Click(); });
         ASSERT_EQ(presenter->boxes.size(), 1u);
-        EXPECT_NE(presenter->boxes[0].text.find(c.named), std::string::npos)
+        EXPECT_NE(presenter->boxes[0].text.find(c.named + c.says), std::string::npos)
             << presenter->boxes[0].text;
         EXPECT_TRUE(Take() == before);
         EXPECT_EQ(PointCount(), 20172);
