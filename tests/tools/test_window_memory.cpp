@@ -72,8 +72,8 @@ constexpr int kRunCycles = 70;
 constexpr int kRuns = 7;
 constexpr int kMaxRuns = 14;
 constexpr int kWarmUp = 30;  // fonts, glyphs and style caches fill during the first openings
-// Bytes per opening that a window may grow the heap by beyond a bare window: below the smallest
-// block a leaked object takes (48 bytes for 32 bytes asked) plus Qt's own slow fill.
+// Bytes per opening that a window may grow the heap by beyond a bare window (Qt's own slow fill):
+// less than the 48-byte block that a leaked object of 32 bytes takes.
 constexpr double kAllowance = 40.0;
 
 void Settle() {
