@@ -1,6 +1,8 @@
 // Bitmap: ScanLine byte order, BMP files byte by byte, streams, sizes, pictures.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,10 +18,20 @@ using gdi::test::Picture;
 
 namespace {
 
+// A folder of this test process alone (the same test may run in several processes at once),
+// removed when the process ends.
 std::string TempPath(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / "feldor_gdi_tests";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
+    static const struct Folder {
+        Folder() : dir(std::filesystem::temp_directory_path() / ("feldor_gdi_tests-" + std::to_string(getpid()))) {
+            std::filesystem::create_directories(dir);
+        }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+        std::filesystem::path dir;
+    } folder;
+    return (folder.dir / name).string();
 }
 
 std::vector<std::uint8_t> ReadAll(const std::string& path) {

@@ -18,6 +18,7 @@
 
 #include "platform/gui/Forms.h"
 #include "platform/gui/Presenter.h"
+#include "tests/support/EventLoop.h"
 #include "tools/SplashLib.h"
 
 using namespace gdi;
@@ -194,8 +195,7 @@ TEST_F(Splash, PaintsWhileItWaitsAndDropsInput) {
     s->ShowLogo = true;
     s->IMLogo->SetVisible(true);
     PostDoubleClick(s->ClientWidget(), QPoint(s->IMLogo->Left() + 5, s->IMLogo->Top() + 5));
-    Settle();
-    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(ProcessUntil([&] { return window.isNull(); }, 5000));
     EXPECT_EQ(owner->ComponentCount(), 0);
 }
 
@@ -204,8 +204,7 @@ TEST_F(Splash, ClosesAndReleasesItselfUnlessStayOpen) {
     QPointer<QWidget> window = s->Widget();
     s->execute();
     EXPECT_FALSE(s->IsShowing);
-    Settle();
-    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(ProcessUntil([&] { return window.isNull(); }, 5000));
     EXPECT_EQ(owner->ComponentCount(), 0);
 }
 
@@ -286,8 +285,7 @@ TEST_F(Splash, DoubleClickOnTheWindowOrAnyPartClosesAnOpenSplash) {
         if (part == 0) at = QPoint(s->KitGraphicLabel->Left() + 2, s->KitGraphicLabel->Top() + 2);
         QPointer<QWidget> window = s->Widget();
         PostDoubleClick(s->ClientWidget(), at);
-        Settle();
-        EXPECT_TRUE(window.isNull());
+        EXPECT_TRUE(ProcessUntil([&] { return window.isNull(); }, 5000));
     }
     EXPECT_EQ(owner->ComponentCount(), 0);
 }

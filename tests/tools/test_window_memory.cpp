@@ -1,6 +1,10 @@
 // A long session: every tool window opened and closed many times, as its menu item does it,
 // leaves the heap as it found it. An assistive client asks for the accessibility interface of
 // every widget while the window is up, so the interfaces Qt keeps per widget are counted too.
+// Under a window system the libraries below the program keep some bytes for every window made
+// (the X library keeps records of the requests that set the window's properties until the
+// connection closes): each window's growth is held against that of a bare window measured the
+// same way on the same display, which is nothing where there is no window system.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -19,6 +23,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -65,7 +70,11 @@ constexpr int kRunCycles = 9;
 constexpr int kRunCycles = 70;
 #endif
 constexpr int kRuns = 7;
+constexpr int kMaxRuns = 14;
 constexpr int kWarmUp = 30;  // fonts, glyphs and style caches fill during the first openings
+// Bytes per opening that a window may grow the heap by beyond a bare window (Qt's own slow fill):
+// less than the 48-byte block that a leaked object of 32 bytes takes.
+constexpr double kAllowance = 40.0;
 
 void Settle() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -76,6 +85,20 @@ void Settle() {
 void QueryAccessibility(gui::TCustomForm& form) {
     QAccessible::queryAccessibleInterface(form.Widget());
     for (QWidget* w : form.Widget()->findChildren<QWidget*>()) QAccessible::queryAccessibleInterface(w);
+}
+
+// A bare window with a title, shown, asked for its interfaces and closed: what the window system
+// and the libraries below the program keep for every window.
+void BareWindowCycle() {
+    auto* window = new QWidget;
+    window->resize(300, 200);
+    window->setWindowTitle(QStringLiteral("Fenster"));
+    window->setWindowIconText(QStringLiteral("Fenster"));
+    window->show();
+    Settle();
+    QAccessible::queryAccessibleInterface(window);
+    window->close();
+    delete window;
 }
 
 class WindowMemory : public ToolFixture {
@@ -116,32 +139,41 @@ protected:
         ASSERT_TRUE(window.isNull()) << "the window was not released";
     }
 
-    // Heap growth per cycle after a warm-up: the median of kRuns runs' figures, each taken as
-    // zero when the heap shrank. A leak grows the heap in every run, while a cache that fills
-    // once, or a font Qt drops on a timer and loads again, shows in one or two; a cache freed
-    // meanwhile (one that earlier tests filled) lowers its run to zero, not below, so it cannot
-    // make up for the others. Qt's pixmap cache is kept empty meanwhile: the style caches its
-    // pictures there under keys that change with every new widget, up to the cache's limit, and
-    // drops stale keys only on a timer. Runs gets each run's figure for the record.
+    // Heap growth per cycle after a warm-up: the second smallest of the last kRuns runs'
+    // figures, each taken as zero when the heap shrank. A leak grows the heap in every run, while
+    // a cache that fills once, or a font Qt drops on a timer and loads again, shows in one or
+    // two; a cache freed meanwhile (one that earlier tests filled) lowers its run to zero, not
+    // below, and the smallest run is left out so that one such run cannot hide a leak. A cache
+    // that fills slowly (a window system's) is given further runs, up to kMaxRuns, until the
+    // figure is below `enough`; a leak never gets there. Qt's pixmap cache is kept empty
+    // meanwhile: the style caches its pictures there under keys that change with every new
+    // widget, up to the cache's limit, and drops stale keys only on a timer. Runs gets each
+    // run's figure for the record.
     static double GrowthPerCycle(const std::function<void()>& cycle, int runCycles, int warmUp,
-                                 std::string& runs) {
+                                 std::string& runs,
+                                 double enough = std::numeric_limits<double>::infinity()) {
         const int limit = QPixmapCache::cacheLimit();
         QPixmapCache::clear();
         QPixmapCache::setCacheLimit(0);
         for (int i = 0; i < warmUp; ++i) cycle();
         Settle();
         std::vector<double> growth;
-        for (int run = 0; run < kRuns; ++run) {
+        double figure = 0;
+        for (int run = 0; run < kMaxRuns; ++run) {
             const std::size_t before = HeapInUse();
             for (int i = 0; i < runCycles; ++i) cycle();
             Settle();
             const double g = (static_cast<double>(HeapInUse()) - static_cast<double>(before)) / runCycles;
             runs += (runs.empty() ? "" : " ") + std::to_string(static_cast<long long>(std::lround(g)));
             growth.push_back(std::max(0.0, g));
+            if (growth.size() < kRuns) continue;
+            std::vector<double> last(growth.end() - kRuns, growth.end());
+            std::sort(last.begin(), last.end());
+            figure = last[1];
+            if (figure < enough) break;
         }
         QPixmapCache::setCacheLimit(limit);
-        std::nth_element(growth.begin(), growth.begin() + kRuns / 2, growth.end());
-        return growth[kRuns / 2];
+        return figure;
     }
 };
 
@@ -164,15 +196,18 @@ TEST_F(WindowMemory, OpeningAndClosingEveryToolWindowKeepsTheHeap) {
         {"Koax-Rechner", [] { OpenAndCloseModeless<TFormKoaxCalc>(); }},
         {"SysInfo", [] { OpenAndCloseModeless<TFormSysInfo>(); }},
     };
+    std::string bareRuns;
+    const double bare = GrowthPerCycle(BareWindowCycle, kRunCycles, kWarmUp, bareRuns);
+    std::printf("%-20s heap growth per cycle: %.1f bytes (runs: %s)\n", "a bare window", bare, bareRuns.c_str());
     for (const auto& w : windows) {
         SCOPED_TRACE(w.name);
         std::string runs;
-        const double growth = GrowthPerCycle(w.cycle, kRunCycles, kWarmUp, runs);
+        const double growth = GrowthPerCycle(w.cycle, kRunCycles, kWarmUp, runs, bare + kAllowance);
         std::printf("%-20s heap growth per cycle: %.1f bytes (runs: %s)\n", w.name, growth, runs.c_str());
         RecordProperty(std::string(w.name) + "_bytes_per_cycle", std::to_string(growth));
         // The accessibility interfaces that freed controls once left behind cost over 200 bytes
-        // per cycle in every window; what remains is the slow fill of Qt's own tables.
-        EXPECT_LT(growth, 128.0) << "runs: " << runs;
+        // per cycle in every window.
+        EXPECT_LT(growth, bare + kAllowance) << "runs: " << runs << "; a bare window: " << bareRuns;
     }
 }
 

@@ -38,6 +38,12 @@ namespace {
 
 const std::string Data = FELDOR_TEST_DATA;
 
+// A file name in the temporary folder of this test process alone: the same test may run in
+// several processes at once (parallel runs of the suite).
+std::string TempPath(const std::string& name) {
+    return ::testing::TempDir() + "/" + std::to_string(getpid()) + "-" + name;
+}
+
 // A reader run into arrays of its own, pumping after every point.
 struct ReaderRun {
     DoubleArray tx, ty, tz, tE, tEx, tEy, tEz;
@@ -261,7 +267,7 @@ TEST_F(ReaderTest, Nec2cReportReadsLikeTheClassicLayout) {
 
     // A report nec2c writes now, from the fixture's deck.
     if (std::system("command -v nec2c >/dev/null 2>&1") != 0) GTEST_SKIP() << "nec2c is not installed";
-    const std::string out = ::testing::TempDir() + "/feldor_nec2c_e_and_h.out";
+    const std::string out = TempPath("feldor_nec2c_e_and_h.out");
     const std::string cmd = "nec2c -i '" + Data + "/4nec2/e_and_h.nec' -o '" + out + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     {
@@ -376,7 +382,7 @@ TEST_F(ReaderTest, ErrorsSayWhatTheReaderExpected) {
 // Written for a test; removed with the object.
 struct TempFile {
     explicit TempFile(const std::string& name, const std::string& bytes, long long size = -1)
-        : path(::testing::TempDir() + "/" + name) {
+        : path(TempPath(name)) {
         std::FILE* f = std::fopen(path.c_str(), "wb");
         if (!f) return;
         std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -998,7 +1004,7 @@ TEST(NearFieldTextTest, SameLinesAsTheStringList) {
     for (const auto& e : std::filesystem::recursive_directory_iterator(Data))
         if (e.is_regular_file()) files.push_back(e.path().string());
     files.push_back(std::string(FELDOR_SOURCE_DIR) + "/samples/dipol20m.out");
-    const std::string odd = ::testing::TempDir() + "/feldor_odd_lines.txt";
+    const std::string odd = TempPath("feldor_odd_lines.txt");
     {
         std::FILE* f = std::fopen(odd.c_str(), "wb");
         ASSERT_NE(f, nullptr);
@@ -1049,7 +1055,7 @@ TEST(NearFieldTextTest, PiecewiseReadingOfLargeFiles) {
         // the last line without an end, across the first piece boundary
         {"no line end", base.substr(0, 230000) + std::string(60000, 'z')},
     };
-    const std::string file = ::testing::TempDir() + "/feldor_large_lines.txt";
+    const std::string file = TempPath("feldor_large_lines.txt");
     for (const Variant& v : variants) {
         SCOPED_TRACE(v.name);
         std::FILE* f = std::fopen(file.c_str(), "wb");

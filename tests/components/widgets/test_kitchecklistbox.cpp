@@ -6,6 +6,7 @@
 #include "components/base/kitapp.h"
 #include "components/controls/KitCheckListBox.h"
 #include "tests/components/widgets/KitListFixture.h"
+#include "tests/gui/GuiFixture.h"
 
 using namespace kit;
 
@@ -171,11 +172,13 @@ TEST_F(kitCheckListBox, ItemDataObjectsKeepStatesAndUserData) {
     EXPECT_TRUE(box->ItemEnabled(0));
 }
 
-// Setting a state repaints the check area at once, and an unchanged one paints nothing.
+// Setting a state repaints the check area at once, and an unchanged one paints nothing. A window
+// paints only once the window system has put it on the screen, so that is waited for first.
 TEST_F(kitCheckListBox, OnlyAChangedStateRepaints) {
     auto* box = MakeList(3);
+    ASSERT_TRUE(WaitExposed(box->Widget()));
     box->Repaint();
-    Process();
+    ASSERT_GT(box->drawn, 0) << "the shown list paints";
     box->drawn = 0;
     box->SetChecked(1, true);
     EXPECT_GT(box->drawn, 0);
