@@ -642,7 +642,7 @@ TEST_F(ReaderTest, TextInAnEznecDataLineIsRefused) {
 // values, "%10.4E"), every point as its numbers stand.
 TEST_F(ReaderTest, Nec2cReportInEznecLayoutReadsPointForPoint) {
     std::string report = std::string(FELDOR_SOURCE_DIR) + "/samples/dipol20m.out";
-    const std::string fresh = ::testing::TempDir() + "/feldor_nec2c_dipole.out";
+    const std::string fresh = TempPath("feldor_nec2c_dipole.out");
     if (std::system("command -v nec2c >/dev/null 2>&1") == 0) {
         const std::string cmd = "nec2c -i '" + std::string(FELDOR_SOURCE_DIR) + "/samples/dipol20m.nec' -o '" +
                                 fresh + "' >/dev/null 2>&1";
