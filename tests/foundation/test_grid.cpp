@@ -12,6 +12,7 @@
 #include <string>
 #include <tuple>
 #include <vector>
+#include <unistd.h>
 
 #include "foundation/BKStringGrid.h"
 #include "foundation/StringGridUtilsLib.h"
@@ -188,7 +189,7 @@ TEST_F(GridTest, SaveToFilePadsCellsAndSkipsLastRows) {
     grid->SetCells(0, 3, "Summe");
     grid->SetCells(1, 3, "x");
 
-    const std::string file = std::filesystem::temp_directory_path() / "feldor_grid_test.txt";
+    const std::string file = std::filesystem::temp_directory_path() / ("feldor_grid_test_" + std::to_string(getpid()) + ".txt");
     StringGridSaveToFile(*grid, file, 1);
     std::ifstream in(file, std::ios::binary);
     std::stringstream ss;

@@ -9,6 +9,17 @@
 
 inline void PressKeyOnFocus(int key, const QString& text = QString()) {
     QWidget* target = QApplication::focusWidget();
+    if (!target) {
+        // Another program on the display may have taken the activation: the key still goes to
+        // the focused control of the window that was typed into.
+        QWidget* window = QApplication::activeModalWidget();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!window && w->isVisible() && w->focusWidget()) window = w;
+        if (window) {
+            QApplication::setActiveWindow(window);
+            target = window->focusWidget();
+        }
+    }
     ASSERT_NE(target, nullptr);
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &press);

@@ -338,8 +338,10 @@ namespace {
 // every 5 ms whatever the screen shows: a key typed while a box is open goes to the box. The
 // real boxes, each answered once it has been open for 60 ms. Returns the number of boxes.
 int TypeFastWithRealBoxes(gui::TEdit& field, const std::string& text) {
+    QWidget* window = field.Widget()->window();
+    if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
     field.SetFocus();
-    EXPECT_TRUE(ProcessUntil([&] { return field.Focused(); }));
+    EXPECT_TRUE(ProcessUntil([&] { return window->focusWidget() == field.Widget(); }));
     field.SetSelStart(static_cast<int>(field.Text().size()));
     gui::SetPresenter(nullptr);
     int boxes = 0;
@@ -366,7 +368,12 @@ int TypeFastWithRealBoxes(gui::TEdit& field, const std::string& text) {
         QTimer::singleShot(5, typeNext);  // the next key comes whatever this one brings
         QWidget* target = QApplication::activeModalWidget();
         if (target && target->focusWidget()) target = target->focusWidget();
-        if (!target) target = QApplication::focusWidget();
+        if (!target) {
+            // Another program on the display may have taken the activation: the keyboard's
+            // keys still belong to the calculator's window and its focused field.
+            if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
+            target = window->focusWidget() ? window->focusWidget() : window;
+        }
         const QString typed = c == '\b' ? QString() : QString(QChar(c));
         QKeyEvent press(QEvent::KeyPress, KeyOf(c), Qt::NoModifier, typed);
         QApplication::sendEvent(target, &press);
@@ -491,7 +498,9 @@ TEST_F(Calculators, NumbersTypedFastBringNoBoxOnTheirWay) {
             EXPECT_EQ(TypeFastWithRealBoxes(*c.field, r.keys), r.boxes);
             gui::SetPresenter(&presenter);
             EXPECT_EQ(c.field->Text(), r.text);  // no key went to a box
-            EXPECT_EQ(c.field->Focused(), std::string(r.keys).back() != '\t');
+            // The field the window's focus is on, whether or not the window is active now.
+            EXPECT_EQ(c.form->Widget()->focusWidget() == c.field->Widget(),
+                      std::string(r.keys).back() != '\t');
             EXPECT_EQ(c.result->Text(), r.*c.expected);
         }
         c.form->Hide();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 #include "fuzz/FuzzContainers.h"
 
@@ -36,8 +37,9 @@ int FeedAll(const std::string& target, Feed feed) {
 }  // namespace
 
 TEST(KitContainerFuzzInputs, ContainerFiles) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "kitcont_fuzz_input.bml").string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("kitcont_fuzz_input_" + std::to_string(getpid()) + ".bml"))
+                                 .string();
     EXPECT_GT(FeedAll("kitcont", [&](const std::string& d) { fuzzcont::FeedContainerFile(d, path); }), 0);
     std::filesystem::remove(path);
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "components/base/KitStreamUtils.h"
 #include "components/base/kitcont.h"
@@ -30,8 +31,10 @@ TKitStringListItem* AddLines(TKitStringList& list, const std::string& text, cons
 class ContainerFile : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A folder of this process and test alone: the suite may run in several processes at once.
         dir_ = std::filesystem::temp_directory_path() /
-               ("kitcont_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("kitcont_" + std::to_string(getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <vector>
+#include <unistd.h>
 
 #include "components/base/KitStreamUtils.h"
 #include "components/base/kitcont.h"
@@ -406,7 +407,7 @@ TEST(KitBitmapList, ClearKeepsTheBitmapObject) {
 }
 
 TEST(KitBitmapList, EmptyBitmapFilledFromStorage) {
-    const auto dir = std::filesystem::temp_directory_path() / "kitcont_storage";
+    const auto dir = std::filesystem::temp_directory_path() / ("kitcont_storage_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     Filled(3, 2, clMaroon)->SaveToFile((dir / "pic7.bmp").string());
     TKitBitmapList list(nullptr);

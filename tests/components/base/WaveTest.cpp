@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <vector>
+#include <unistd.h>
 
 #include "components/base/KitStreamUtils.h"
 #include "components/base/KitWave.h"
@@ -130,7 +131,7 @@ TEST(KitWave, AssignAndFiles) {
     EXPECT_TRUE(b.IsEmpty());
     EXPECT_NE(b.Data(), nullptr);
 
-    const auto path = std::filesystem::temp_directory_path() / "kitwave_test.wav";
+    const auto path = std::filesystem::temp_directory_path() / ("kitwave_test_" + std::to_string(getpid()) + ".wav");
     a.SaveToFile(path.string());
     auto c = TKitWave::CreateFromFile(path.string());
     EXPECT_EQ(Contents(*c), Contents(a));
@@ -154,7 +155,7 @@ TEST(KitWave, SaveThatCannotBeWrittenKeepsTheOldFile) {
             return e.Message;
         }
     };
-    const auto dir = std::filesystem::temp_directory_path() / "kitwave_faults";
+    const auto dir = std::filesystem::temp_directory_path() / ("kitwave_faults_" + std::to_string(getpid()));
     writefaults::CheckWriteFaults(kind, dir.string());
     std::filesystem::remove_all(dir);
 }
