@@ -13,6 +13,11 @@ using namespace FeldorU;
 
 namespace {
 
+// The two commands whose dialogs are looked at, as the menu runs them.
+using Command = void (*)(TFormFeldor*);
+const Command kOpen = [](TFormFeldor* f) { f->MIOeffnenClick(nullptr); };
+const Command kSaveAs = [](TFormFeldor* f) { f->MISaveAsClick(nullptr); };
+
 class DialogFolders : public ViewerFixture {
 protected:
     void SetUp() override {
@@ -31,15 +36,15 @@ protected:
         return dir + "/" + name + "/";
     }
     // Runs a command as the menu does: an error is shown in the error box.
-    void Run(void (TFormFeldor::*command)(rtl::TObject*), const std::string& answer) {
+    void Run(Command command, const std::string& answer) {
         presenter->fileAnswers.push_back({true, {answer}, 2});
-        gui::InvokeHandler(form, [&] { (form->*command)(nullptr); });
+        gui::InvokeHandler(form, [this, command] { command(form); });
     }
     // The folder the given dialog starts in (the dialog is cancelled).
-    std::string StartFolder(void (TFormFeldor::*command)(rtl::TObject*)) {
+    std::string StartFolder(Command command) {
         presenter->fileAnswers.push_back({false, {}, 2});
         const std::size_t before = presenter->fileDialogs.size();
-        (form->*command)(nullptr);
+        command(form);
         EXPECT_EQ(presenter->fileDialogs.size(), before + 1);
         return presenter->fileDialogs.empty() ? std::string()
                                               : presenter->fileDialogs.back().initialDir;
@@ -57,29 +62,29 @@ TEST_F(DialogFolders, DialogsStartWhereTheLastFieldFileWasReadOrWritten) {
 
     struct Step {
         const char* name;
-        void (TFormFeldor::*command)(rtl::TObject*);
+        Command command;
         std::string answer;
         bool errorShown;
         std::string startFolder;  // of the next "&Öffnen" and "Speichern &unter .."
     };
     const Step steps[] = {
-        {"opened from A", &TFormFeldor::MIOeffnenClick, a + "feld.fdr", false, a},
-        {"a file of B that cannot be read", &TFormFeldor::MIOeffnenClick, b + "kaputt.fdr", true,
+        {"opened from A", kOpen, a + "feld.fdr", false, a},
+        {"a file of B that cannot be read", kOpen, b + "kaputt.fdr", true,
          a},
-        {"saved as into C", &TFormFeldor::MISaveAsClick, c + "kopie.fdr", false, c},
-        {"saved as into a folder that does not exist", &TFormFeldor::MISaveAsClick,
+        {"saved as into C", kSaveAs, c + "kopie.fdr", false, c},
+        {"saved as into a folder that does not exist", kSaveAs,
          dir + "/fehlt/kopie.fdr", true, c},
-        {"a file of B again", &TFormFeldor::MIOeffnenClick, b + "kaputt.fdr", true, c},
-        {"opened from C", &TFormFeldor::MIOeffnenClick, c + "kopie.fdr", false, c},
-        {"opened from A again", &TFormFeldor::MIOeffnenClick, a + "feld.fdr", false, a},
+        {"a file of B again", kOpen, b + "kaputt.fdr", true, c},
+        {"opened from C", kOpen, c + "kopie.fdr", false, c},
+        {"opened from A again", kOpen, a + "feld.fdr", false, a},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         presenter->boxes.clear();
         Run(s.command, s.answer);
         EXPECT_EQ(presenter->boxes.size(), s.errorShown ? 1u : 0u);
-        EXPECT_EQ(StartFolder(&TFormFeldor::MIOeffnenClick), s.startFolder);
-        EXPECT_EQ(StartFolder(&TFormFeldor::MISaveAsClick), s.startFolder);
+        EXPECT_EQ(StartFolder(kOpen), s.startFolder);
+        EXPECT_EQ(StartFolder(kSaveAs), s.startFolder);
     }
     EXPECT_TRUE(std::filesystem::exists(c + "kopie.fdr"));
 
