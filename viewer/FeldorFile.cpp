@@ -9,14 +9,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -82,26 +82,13 @@ bool HasStoredHeightIn(double Lo, double Hi) {
 
 // Whether every value is a number and finite. No value the program stores is NaN or infinite
 // (the readers refuse them, a quotient too large gives 1.7e308), so such a value marks a damaged
-// or foreign file. One branch-free pass over the bits: adding one to the exponent field carries
-// into the sign bit exactly when the exponent is all ones; eight lanes let the compiler use
-// vector registers.
-bool AllFinite(const double* values, std::size_t count) {
-    constexpr std::uint64_t kExponent = 0x7FF0000000000000u;
-    constexpr std::uint64_t kExponentOne = 0x0010000000000000u;
-    auto carry = [&](std::size_t i) {
-        return (std::bit_cast<std::uint64_t>(values[i]) & kExponent) + kExponentOne;
-    };
-    std::uint64_t lanes[8] = {};
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8)
-        for (std::size_t j = 0; j < 8; ++j) lanes[j] |= carry(i + j);
-    std::uint64_t any = 0;
-    for (; i < count; ++i) any |= carry(i);
-    for (std::uint64_t lane : lanes) any |= lane;
-    return (any & 0x8000000000000000u) == 0;
+// or foreign file.
+bool AllFinite(const DoubleArray& a) {
+    // One pass without an early exit, which lets the compiler compare several values at once.
+    bool finite = true;
+    for (const double x : a.vec()) finite &= std::fabs(x) <= std::numeric_limits<double>::max();
+    return finite;
 }
-
-bool AllFinite(const DoubleArray& a) { return AllFinite(a.data(), static_cast<std::size_t>(a.Length())); }
 
 void RefuseUnless(bool sound) {
     if (!sound) throw rtl::EReadError(rtl::msg::ReadError);
