@@ -132,23 +132,28 @@ void TFormFeldor::ImageOvlMouseDown(rtl::TObject*, gui::TMouseButton, gui::TShif
     }
 
     // A measuring point with the value of the nearest grid point; the field type follows from
-    // the stored height of the plane shown.
+    // the height window the stored height of the plane shown lies in (an H plane at -2,5 m is
+    // stored at 97,5).
     const TSkalarFeld2& plane = *CurrentPlane;
     const double value = plane.Value(NearestIndex(plane, w.x, w.y));
     long double z = CurrentHeight;
     std::string label;
     double feld;
-    if (z < HOffset) {
-        label = "E [V/m]";
-        feld = AtDisplayPower(value);
-    } else if (z < ZOffset) {
-        z -= HOffset;
-        label = "H [A/m]";
-        feld = AtDisplayPower(value);
-    } else {
-        z -= ZOffset;
-        label = "Z [Ohm]";
-        feld = value;
+    switch (FieldKindOfHeight(CurrentHeight)) {
+        case 2:
+            z -= HOffset;
+            label = "H [A/m]";
+            feld = AtDisplayPower(value);
+            break;
+        case 3:
+            z -= ZOffset;
+            label = "Z [Ohm]";
+            feld = value;
+            break;
+        default:
+            label = "E [V/m]";
+            feld = AtDisplayPower(value);
+            break;
     }
     // A limit that does not exist (-99, or its A/m form; every limit of an impedance plane)
     // gives no percentage.

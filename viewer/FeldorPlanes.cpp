@@ -1,9 +1,11 @@
 // Main window: planes of the point set, the current plane and the plane list.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "foundation/FormatLib.h"
@@ -14,6 +16,16 @@
 using namespace FeldorU;
 
 namespace {
+
+// The file power: whole watts from 1 W on; below it three significant digits, so that a model
+// driven with 1 V (a few mW) does not read as a field without power ("0,0102 W").
+std::string FilePowerText(double P) {
+    if (!(P > 0 && P < 1)) return rtl::Format("%2.0f W", P);
+    int decimals = 2 - static_cast<int>(std::floor(std::log10(P)));
+    // A value that rounds up to the next power of ten (0,009996) keeps three digits there too.
+    if (std::round(P * std::pow(10.0, decimals)) >= 1000) --decimals;
+    return rtl::Format("%.*f W", decimals, P);
+}
 
 void TraceCounts(TFormFeldor& form, const TSkalarFeld2& plane) {
     form.addInfo(rtl::Format("Result.x    : %1d", plane.x.High()));
@@ -126,7 +138,7 @@ std::unique_ptr<TSkalarFeld2> TFormFeldor::LoadPlane(double Height, int Componen
 }
 
 void TFormFeldor::ShowPlane(double Height) {
-    EditPWRin->SetText(rtl::Format("%2.0f W", Power));
+    EditPWRin->SetText(FilePowerText(Power));
     CurrentPlane = LoadPlane(Height, RGKomponente->ItemIndex());
     if (FeldTyp == 3 && RGBezug->ItemIndex() >= 0 && RGBezug->ItemIndex() <= 2)
         RGBezug->SetItemIndex(6);
@@ -160,7 +172,7 @@ void TFormFeldor::afterLoading() {
     if (Boden->Trim() > 0) laBoden->SetColor(0x83E2AB);
     if (Antenne->Trim() > 0) laAntenne->SetColor(0x83E2AB);
     EditPWRShow->SetText(rtl::Format("%2.0f W", PowerShow));
-    EditPWRin->SetText(rtl::Format("%2.0f W", Power));
+    EditPWRin->SetText(FilePowerText(Power));
     SBPowerShow->SetPosition(static_cast<int>(rtl::Round(PowerShow)));
     UpdateGrenzwerte(this);
 }
@@ -169,7 +181,7 @@ void TFormFeldor::whatLoaded() {
     DoubleArray heights = FieldPlanes(tz, 0);
     std::string eText, hText;
     for (double h : heights) {
-        if (InClosedRange(h, -49, 50))
+        if (FieldKindOfHeight(h) == 1)
             eText += FormatDouble("%2.1f  ", h);
         else
             hText += FormatDouble("%2.1f  ", h - 100);

@@ -32,6 +32,14 @@ inline constexpr double EWindowLo = -49, EWindowHi = 60;
 inline constexpr double HWindowLo = 80, HWindowHi = 160;
 inline constexpr double ZWindowLo = 180, ZWindowHi = 260;
 
+// The field type a stored height belongs to by the height windows: 1 E, 2 H, 3 impedance, 0 none.
+constexpr int FieldKindOfHeight(double StoredHeight) {
+    if (StoredHeight >= EWindowLo && StoredHeight <= EWindowHi) return 1;
+    if (StoredHeight >= HWindowLo && StoredHeight <= HWindowHi) return 2;
+    if (StoredHeight >= ZWindowLo && StoredHeight <= ZWindowHi) return 3;
+    return 0;
+}
+
 extern TFormFeldor* FormFeldor;
 
 // The point set: seven parallel arrays, always of equal length.

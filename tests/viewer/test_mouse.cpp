@@ -368,6 +368,13 @@ TEST_F(MouseTest, PlaneHeightAndValueByFieldType) {
         {102, "H [A/m]", 2, 2},
         {202, "Z [Ohm]", 2, 1},
         {202.5, "Z [Ohm]", 2.5, 1},
+        // Below 0 m and at the windows' ends: the field type is that of the height window.
+        {97.5, "H [A/m]", -2.5, 2},
+        {80, "H [A/m]", -20, 2},
+        {60, "E [V/m]", 60, 2},
+        {-49, "E [V/m]", -49, 2},
+        {197.5, "Z [Ohm]", -2.5, 1},
+        {180, "Z [Ohm]", -20, 1},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -379,6 +386,34 @@ TEST_F(MouseTest, PlaneHeightAndValueByFieldType) {
         EXPECT_NEAR(FormMessExport->z[k], c.z, 1e-12) << c.storedHeight;
         EXPECT_DOUBLE_EQ(FormMessExport->Feld[k], c.factor * ExampleValue(-10, 20));
     }
+}
+
+// A model in free space with a plane below the antenna: its H plane at -2,5 m is stored at 97,5,
+// and a click there is an H point at -2,5 m, in A/m, not an E point at 97,5 m.
+TEST_F(MouseTest, AClickOnAnHPlaneBelowTheGroundIsAnHPoint) {
+    for (double z : {-2.5, 2.5})
+        for (int j = 0; j <= 40; ++j)
+            for (int i = 0; i <= 40; ++i) {
+                const double x = -10 + 0.5 * i, y = 0.5 * j;
+                AppendFieldPoint(x, y, z, 100, 0, 0, 0);
+                AppendFieldPoint(x, y, z + HOffset, ExampleValue(x, y) / 100, 0, 0, 0);
+            }
+    HasEPlanes = HasHPlanes = true;
+    form->afterLoading();
+    Power = 100;
+    PowerShow = 400;
+    FieldShown = true;
+    form->UpdatePicture(form);
+    form->RGFeldTyp->SetItemIndex(1);  // as a click on "H" does
+    ASSERT_EQ(form->CBPlanes->Text(), "-2,5");
+    ASSERT_DOUBLE_EQ(CurrentHeight, 97.5);
+    Click(0, 0);
+    ASSERT_EQ(FormMessExport->nof(), 1);
+    EXPECT_EQ(FormMessExport->Text[0], "H [A/m]");
+    EXPECT_DOUBLE_EQ(FormMessExport->z[0], -2.5);
+    EXPECT_DOUBLE_EQ(FormMessExport->Feld[0], 2 * ExampleValue(-10, 20) / 100);
+    EXPECT_EQ(FormMessExport->SGExport->Cells(3, 1), " -2,5");
+    EXPECT_EQ(FormMessExport->SGExport->Cells(7, 1), "H [A/m]  ");
 }
 
 // A limit that does not exist (-99, its A/m form, or the 0 of a limit outside its range) gives

@@ -2,6 +2,8 @@
 // combo after loading and the script-window report.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "viewer/FeldorVars.h"
 #include "viewer/SkalarFeld2.h"
 #include "ViewerFixture.h"
@@ -137,13 +139,33 @@ TEST_F(PlanesWindowTest, AfterLoadingChoosesAFieldTypeThatHasPlanes) {
     EXPECT_EQ(form->SBPowerShow->Position(), 750);
 }
 
+// Models driven with 1 V have a few mW of input power: the "File" field shows it with three
+// significant digits below 1 W rather than "0 W".
+TEST_F(PlanesWindowTest, TheFilePowerBelowOneWattIsShown) {
+    StartUp();
+    AddPoint(0, 0, 2.0, 1);
+    HasEPlanes = true;
+    form->afterLoading();
+    const std::pair<double, const char*> cases[] = {
+        {0.010207, "0,0102 W"}, {7.0432e-4, "0,000704 W"}, {0.5, "0,500 W"},
+        {0.009996, "0,0100 W"}, {0.99996, "1,00 W"},       {1, " 1 W"},
+        {100, "100 W"},         {1.5, " 2 W"},
+    };
+    for (const auto& [power, text] : cases) {
+        Power = power;
+        form->ShowPlane(2.0);
+        EXPECT_EQ(form->EditPWRin->Text(), text) << power;
+    }
+}
+
 TEST_F(PlanesWindowTest, WhatLoadedListsEAndOtherHeights) {
     StartUp();
-    for (double z : {2.0, 1.5, 102.0, 202.0}) AddPoint(0, 0, z, 1);
+    // 55 m lies in the E window, 97.5 is the H plane at -2.5 m.
+    for (double z : {2.0, 1.5, 102.0, 202.0, 55.0, 97.5}) AddPoint(0, 0, z, 1);
     form->whatLoaded();
     rtl::TStrings* lines = FormProgInfo->MeInfo->Lines();
     ASSERT_EQ(lines->Count(), 3);
     EXPECT_EQ(lines->Get(0), "what loaded: gefundene Ebenen ");
-    EXPECT_EQ(lines->Get(1), "E-Feld: 1,5  2,0  ");
-    EXPECT_EQ(lines->Get(2), "H-Feld: 2,0  102,0  ");  // impedance planes appear at height + 100
+    EXPECT_EQ(lines->Get(1), "E-Feld: 1,5  2,0  55,0  ");
+    EXPECT_EQ(lines->Get(2), "H-Feld: -2,5  2,0  102,0  ");  // impedance planes appear at height + 100
 }
