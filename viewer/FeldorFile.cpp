@@ -98,9 +98,9 @@ void RefuseUnless(bool sound) {
 }
 
 // Asks for the whole 2 MiB pages inside a block not yet touched to be given as huge pages. A
-// program that has not yet held a field this large takes fresh memory for it, and there the
-// page faults of the first touch, one per 4 KiB (costly on a virtual machine), outweigh the
-// read; a huge page takes one fault. The block's ends, which share their 2 MiB with the
+// load mostly takes fresh memory (in a fresh program, and after the allocator has given the
+// last field's memory back to the system), and there the page faults of the first touch, one
+// per 4 KiB (costly on a virtual machine), outweigh the read; a huge page takes one fault. The block's ends, which share their 2 MiB with the
 // allocator's header or the next block, stay in small pages.
 void AdviseHugePages(void* p, std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
