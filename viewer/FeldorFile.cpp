@@ -6,6 +6,7 @@
 // ground and then the antenna point list. No header, no version, no checksum; a file with a
 // float that is NaN or infinite is refused as damaged.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/FileStreamUtilsLib.h"
 #include "platform/rtl/FileReplace.h"
@@ -94,6 +97,54 @@ void RefuseUnless(bool sound) {
     if (!sound) throw rtl::EReadError(rtl::msg::ReadError);
 }
 
+// Asks for the whole 2 MiB pages inside a block not yet touched to be given as huge pages. A
+// load mostly takes fresh memory (in a fresh program, and after the allocator has given the
+// last field's memory back to the system), and there the page faults of the first touch, one
+// per 4 KiB (costly on a virtual machine), outweigh the read; a huge page takes one fault. The block's ends, which share their 2 MiB with the
+// allocator's header or the next block, stay in small pages.
+void AdviseHugePages(void* p, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kHuge - 1);
+    if (begin < end) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
+// Reads one DoubleArray block (the layout of ReadDoubleArray) in pieces, moving the gauge from
+// From towards To as they come in and painting it, so that it moves while a large file is read.
+// The array's memory is taken once at its full size and written once, piece by piece from the
+// file, not zeroed first.
+void ReadPointArray(rtl::TStream& file, DoubleArray& a, Progress& progress, int From, int To) {
+    constexpr long long kPiece = 8192;  // values per read: 64 KiB, memory the allocator reuses
+    std::int32_t high = 0;
+    file.ReadBuffer(&high, sizeof high);
+    const long long count = static_cast<long long>(high) + 1;
+    RefuseUnless(count >= 0 && count * static_cast<long long>(sizeof(double)) <=
+                                   file.Size() - file.Position());
+    std::vector<double>& v = a.vec();
+    v.clear();
+    v.reserve(static_cast<std::size_t>(count));
+    AdviseHugePages(v.data(), v.capacity() * sizeof(double));
+    std::vector<double> piece(static_cast<std::size_t>(std::min(count, kPiece)));
+    int shown = From;
+    for (long long done = 0; done < count;) {
+        const long long n = std::min(kPiece, count - done);
+        file.ReadBuffer(piece.data(), n * static_cast<long long>(sizeof(double)));
+        v.insert(v.end(), piece.data(), piece.data() + n);
+        done += n;
+        const int percent = From + static_cast<int>((To - From) * done / count);
+        if (percent != shown) {
+            shown = percent;
+            progress.Gauge(percent);
+            PumpMessages();
+        }
+    }
+}
+
 struct LoadedData {
     DoubleArray arrays[7];
     double power = 0;
@@ -112,6 +163,8 @@ void TFormFeldor::SaveFDRDatei(const std::string& FileName) {
         throw rtl::Exception(rtl::Format(kEmptyFieldKept, FileName));
 
     gui::TBusyScope busy;
+    // The hourglass over the whole save; the box of a save that fails comes after it.
+    gui::TWaitCursor wait;
     Progress progress(this, "Datei wird gespeichert....");
     PumpMessages();
 
@@ -155,7 +208,7 @@ void TFormFeldor::LoadFDRDatei(const std::string& FileName) {
     try {
         rtl::TFileStream file(FileName, rtl::fmOpenRead | rtl::fmShareDenyWrite);
         for (int k = 0; k < 7; ++k) {
-            ReadDoubleArray(file, data->arrays[k]);
+            ReadPointArray(file, data->arrays[k], progress, k * 10, (k + 1) * 10);
             RefuseUnless(data->arrays[k].Length() == data->arrays[0].Length());
             RefuseUnless(AllFinite(data->arrays[k]));
             progress.Gauge((k + 1) * 10);
@@ -208,7 +261,6 @@ void TFormFeldor::LoadFDRDatei(const std::string& FileName) {
     // The dialogs start in the folder of the last field file actually read or written.
     FeldorDir = rtl::ExtractFilePath(FileName);
     progress.Finish(false);
-
     constructZPlane();
     PumpMessages();
     if (DebugMode) {
