@@ -50,7 +50,9 @@ void ReportUnformedZPlanes(const std::vector<std::string>& Files) {
         text += ":\r\n";
     }
     text += unformed.size() == 1 ? "In der Höhe " : "In den Höhen ";
-    for (std::size_t i = 0; i < unformed.size(); ++i) text += (i ? ", " : "") + unformed[i] + " m";
+    // A height and its unit stay on one line of the box (a no-break space between them).
+    for (std::size_t i = 0; i < unformed.size(); ++i)
+        text += (i ? ", " : "") + unformed[i] + "\u00A0m";
     text += " kann das Impedanzfeld Z = E/H nicht gebildet werden: Die Punkte des elektrischen "
             "und des magnetischen Feldes liegen dort nicht auf einem Raster.";
     unformed.clear();

@@ -163,7 +163,7 @@ TEST_F(ImpedanceTest, ReportWithAnotherMagneticGridIsReadAndWarnedAbout) {
     ASSERT_EQ(presenter->boxes.size(), 1u);
     EXPECT_EQ(presenter->boxes[0].type, gui::TMsgDlgType::mtWarning);
     EXPECT_EQ(presenter->boxes[0].text,
-              "Datei " + file + ":\r\nIn den Höhen 0,5 m, 1,0 m, 1,5 m, 2,0 m kann das "
+              "Datei " + file + ":\r\nIn den Höhen 0,5\u00A0m, 1,0\u00A0m, 1,5\u00A0m, 2,0\u00A0m kann das "
               "Impedanzfeld Z = E/H nicht gebildet werden: Die Punkte des elektrischen und des "
               "magnetischen Feldes liegen dort nicht auf einem Raster.");
     EXPECT_FALSE(HasZPlanes);

@@ -350,7 +350,7 @@ TEST_F(ImportTest, ImpedancePlanesThatCannotBeFormedAreNamedInOneBoxAfterTheHour
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].type, gui::TMsgDlgType::mtWarning);
     EXPECT_EQ(boxes.boxes[0].text,
-              "Dateien " + dir + "/e.txt, " + dir + "/h.txt:\r\nIn den Höhen 2,0 m, 3,0 m kann "
+              "Dateien " + dir + "/e.txt, " + dir + "/h.txt:\r\nIn den Höhen 2,0\u00A0m, 3,0\u00A0m kann "
               "das Impedanzfeld Z = E/H nicht gebildet werden: Die Punkte des elektrischen und des "
               "magnetischen Feldes liegen dort nicht auf einem Raster.");
     EXPECT_EQ(boxes.cursorAtBox, std::vector<int>{-1});
