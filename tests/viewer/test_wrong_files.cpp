@@ -230,9 +230,9 @@ TEST_F(WrongFileTest, WrongFilesKeepTheFieldShown) {
     EXPECT_NE(log.find("neu: 9    gesamt: 9 "), std::string::npos) << log;
 }
 
-// A file the readers take but the map cannot show (coordinates far beyond any screen, a plane
-// whose picture would exceed 8192 x 8192 pixels, an overlay point that cannot be drawn, no file
-// power) is refused with one box that names it before the field shown is replaced, and nothing
+// A file the readers take but the map cannot show (coordinates far beyond any screen, no plane
+// in the plane list's heights, a plane whose picture would exceed 8192 x 8192 pixels, strengths
+// beyond any number at 1000 W, an overlay point that cannot be drawn, no file power) is refused with one box that names it before the field shown is replaced, and nothing
 // comes up at a later redraw. A display power beyond 1000 W is brought into range.
 TEST_F(WrongFileTest, FilesTheMapCannotShowKeepTheFieldShown) {
     StartUp();
@@ -252,6 +252,13 @@ TEST_F(WrongFileTest, FilesTheMapCannotShowKeepTheFieldShown) {
     const std::string noPower = savedChanged("leistung0.fdr", [] { Power = 0; });
     const std::string farAntenna = savedChanged("antenne.fdr", [] { Antenne->x.vec()[1] = 1e308; });
     const std::string loudShow = savedChanged("anzeige.fdr", [] { PowerShow = 1e308; });
+    const std::string high = savedChanged("hoch.fdr", [] {
+        for (double& z : tz.vec()) z += 1000;  // above every plane window
+    });
+    const std::string tinyPower = savedChanged("winzig.fdr", [] {
+        Power = 1e-300;  // 1e160 V/m would be 3e311 V/m at 1000 W
+        tE.vec()[0] = 1e160;
+    });
     ShowExample();
     // Drawn again as after each refusal below (the read-out follows the mouse, which is away).
     form->UpdatePicture(nullptr);
@@ -279,6 +286,10 @@ TEST_F(WrongFileTest, FilesTheMapCannotShowKeepTheFieldShown) {
         {form->MIOeffnen, {huge}, huge, ": Der Feldpunkt x = -1E307 m, y = -1E307 m " + outside +
          "; das Feld kann nicht dargestellt werden"},
         {form->MIOeffnen, {noPower}, noPower, ": Die Datei ist unvollständig oder keine Feldor-Felddatei"},
+        {form->MIOeffnen, {high}, high, ": Das Feld hat keine Ebene, die dargestellt werden "
+         "kann: keiner seiner Punkte liegt in einer Höhe von -49 m bis 60 m"},
+        {form->MIOeffnen, {tinyPower}, tinyPower, ": Die Leistung des Feldes (1E-300 W) ist zu "
+         "klein: seine Feldstärken wären bei der Darstellung unendlich groß"},
         {form->MIOeffnen, {farAntenna}, farAntenna, ": Der Punkt x = 1E308 m, y = 0 m " + outside},
         {form->MIEZNECOpen, {far}, far, ": " + rtl::Format(tooLarge, "1,5")},
         // Of two files only the one whose plane cannot be shown is named.
