@@ -3,6 +3,7 @@
 // The open dialog of "&Öffnen" has its own title and proposes no near-field file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -231,9 +232,11 @@ TEST_F(WrongFileTest, WrongFilesKeepTheFieldShown) {
 }
 
 // A file the readers take but the map cannot show (coordinates far beyond any screen, no plane
-// in the plane list's heights, a plane whose picture would exceed 8192 x 8192 pixels, strengths
-// beyond any number at 1000 W, an overlay point that cannot be drawn, no file power) is refused with one box that names it before the field shown is replaced, and nothing
-// comes up at a later redraw. A display power beyond 1000 W is brought into range.
+// in the plane list's heights, a plane whose picture would exceed 8192 x 8192 pixels or whose
+// grid step is below 5 cm, strengths beyond any number at 1000 W, an overlay point that cannot
+// be drawn, no file power) is refused with one box that names it before the field shown is
+// replaced, and nothing comes up at a later redraw. A display power beyond 1000 W is brought
+// into range.
 TEST_F(WrongFileTest, FilesTheMapCannotShowKeepTheFieldShown) {
     StartUp();
     // Field files of the example, changed in the viewer and saved.
@@ -254,6 +257,14 @@ TEST_F(WrongFileTest, FilesTheMapCannotShowKeepTheFieldShown) {
     const std::string loudShow = savedChanged("anzeige.fdr", [] { PowerShow = 1e308; });
     const std::string high = savedChanged("hoch.fdr", [] {
         for (double& z : tz.vec()) z += 1000;  // above every plane window
+    });
+    std::string fineHeight;  // the plane whose first point moves 1/64 m beside its smallest x
+    const std::string fine = savedChanged("fein.fdr", [&] {
+        double least = tx[0];
+        for (int i = 0; i < PointCount(); ++i)
+            if (tz[i] == tz[0]) least = std::min(least, tx[i]);
+        tx.vec()[0] = least - 0.015625;
+        fineHeight = rtl::Format("%2.1f", tz[0]);
     });
     const std::string tinyPower = savedChanged("winzig.fdr", [] {
         Power = 1e-300;  // 1e160 V/m would be 3e311 V/m at 1000 W
@@ -292,6 +303,8 @@ TEST_F(WrongFileTest, FilesTheMapCannotShowKeepTheFieldShown) {
          "klein: seine Feldstärken wären bei der Darstellung unendlich groß"},
         {form->MIOeffnen, {farAntenna}, farAntenna, ": Der Punkt x = 1E308 m, y = 0 m " + outside},
         {form->MIEZNECOpen, {far}, far, ": " + rtl::Format(tooLarge, "1,5")},
+        {form->MIOeffnen, {fine}, fine, ": Die Rasterweite der Ebene des E-Felds in " + fineHeight +
+         " m Höhe (0,015625 m) ist kleiner als 0,05 m; die Ebene kann nicht dargestellt werden"},
         // Of two files only the one whose plane cannot be shown is named.
         {form->MIEZNECOpen, {good, farAbove}, "Datei " + farAbove, ": " + rtl::Format(tooLarge, "2,0")},
         {form->MIEZNECOpen, {geoDir + "/gut.txt"}, geoDir + "/Boden.txt",
