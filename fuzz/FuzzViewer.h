@@ -169,18 +169,21 @@ inline void CheckRedraw(HeadlessViewer& v) {
         throw FieldLost(std::string("a field taken fails when drawn again: ") + e.what());
     }
     if (!v.Presenter().boxes.empty())
-        throw FieldLost("a field taken gives a box when drawn again: " + v.Presenter().boxes[0].text);
+        throw FieldLost("a field taken gives a box when drawn again: " +
+                        v.Presenter().boxes[0].text);
 }
 
 // Runs a command that takes a new field or refuses its file, from the start field.
 template <class Command>
 void TakeOrRefuse(HeadlessViewer& v, Command command) {
-    if (!(FeldorU::FieldShown && FeldorU::SaveTarget == v.Dir() + "/gezeigt.fdr")) ShowStartField(v);
+    if (!(FeldorU::FieldShown && FeldorU::SaveTarget == v.Dir() + "/gezeigt.fdr"))
+        ShowStartField(v);
     const ShownField before = ShownField::Take(v);
     try {
         command();
     } catch (const rtl::Exception&) {
-        if (!(ShownField::Take(v) == before)) throw FieldLost("a refused file lost the field shown");
+        if (!(ShownField::Take(v) == before))
+            throw FieldLost("a refused file lost the field shown");
         throw;
     }
     CheckRedraw(v);

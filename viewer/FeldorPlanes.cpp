@@ -164,8 +164,8 @@ FieldFault CheckFieldCanBeShown(const DoubleArray& X, const DoubleArray& Y, cons
             const std::string text = FormatDouble("%2.1f", it->first - w.offset);
             const double h = static_cast<double>(rtl::StrToFloat(text) + w.offset);
             HeightExtent e;
-            for (auto m = heights.lower_bound(h - 0.1); m != heights.end() && m->first <= h + 0.1; ++m)
-                e.Add(m->second);
+            const auto last = heights.upper_bound(h + 0.1);
+            for (auto m = heights.lower_bound(h - 0.1); m != last; ++m) e.Add(m->second);
             if (!(e.xMin <= e.xMax)) continue;
             const std::string plane = rtl::Format("des %s in %s m Höhe", w.name, text);
             try {
@@ -176,8 +176,8 @@ FieldFault CheckFieldCanBeShown(const DoubleArray& X, const DoubleArray& Y, cons
                     step = TSkalarFeld2::StepOfSmallest(e.yLo, e.yNext);
                 CheckMapSize(e.xMin, e.xMax, e.yMin, e.yMax, step, plane);
             } catch (rtl::Exception& err) {
-                if (err.Message.starts_with("Die Rasterweite der Ebene"))
-                    err.Message.insert(std::string("Die Rasterweite der Ebene").size(), " " + plane);
+                const std::string grid = "Die Rasterweite der Ebene";
+                if (err.Message.starts_with(grid)) err.Message.insert(grid.size(), " " + plane);
                 return {err.Message, PointsBetween(Z, h - 0.1, h + 0.1)};
             }
         }
