@@ -1,6 +1,7 @@
 // libFuzzer entry of one target (FELDOR_FUZZ_TARGET names it): the input goes through the
 // program's own command on a headless viewer that lives for the whole run. An rtl::Exception is
-// the error box a user would see; anything else leaving the command is a finding.
+// the error box a user would see; anything else leaving the command is a finding, a field shown
+// that a refused input lost (FieldLost) too.
 #include <time.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include <QString>
@@ -49,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzviewer::Feed(*viewer, fuzzviewer::Target::FELDOR_FUZZ_TARGET,
                          std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const rtl::Exception&) {
+    } catch (const fuzzviewer::FieldLost& e) {
+        std::fprintf(stderr, "FieldLost: %s\n", e.what());
+        std::abort();
     }
     return 0;
 }

@@ -1,15 +1,20 @@
 // A headless viewer and the program's own entry points for every file it reads, shared by the
 // fuzz targets and the regression test of their findings. Each Feed* runs what a user's command
 // runs on a file with the given bytes; it returns normally or with an rtl::Exception (what the
-// application object would show in its error box), anything else is a fault.
+// application object would show in its error box), anything else is a fault. A field command
+// runs with a field shown: when it refuses the file, that field must still be there (its
+// points, the map shown, the plane list, the save target), else FieldLost; when it takes the
+// file, the new field must be shown and draw again (map and overlay) without a box.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/rtl/SysUtils.h"
 #include "tests/support/HeadlessViewer.h"
@@ -83,18 +88,121 @@ inline constexpr std::string_view kSmallEznecField =
     "0.0 1.0 2.0 3.0 0.0 0.0 3.0\n"
     "1.0 1.0 2.0 1.0 0.0 0.0 1.0\n";
 
+// A refused file lost the field shown, or a file taken cannot be shown.
+struct FieldLost : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
+// What a user sees of the field shown and what "&Speichern" would write.
+struct ShownField {
+    std::vector<double> points[7];
+    int mapWidth = 0, mapHeight = 0;
+    std::uint64_t mapHash = 0;
+    std::vector<std::string> planes;
+    std::string plane, saveTarget;
+    bool shown = false;
+    bool operator==(const ShownField&) const = default;
+
+    static ShownField Take(HeadlessViewer& v) {
+        using namespace FeldorU;
+        ShownField s;
+        const DoubleArray* arrays[7] = {&tx, &ty, &tz, &tE, &tEx, &tEy, &tEz};
+        for (int k = 0; k < 7; ++k) s.points[k] = arrays[k]->vec();
+        gdi::TBitmap* map = v.Form().ImageFeld->Picture()->Bitmap();
+        s.mapWidth = map->Width();
+        s.mapHeight = map->Height();
+        s.mapHash = 14695981039346656037ull;
+        const auto add = [&s](std::uint64_t v) { s.mapHash = (s.mapHash ^ v) * 1099511628211ull; };
+        const bool rows = map->PixelFormat() == gdi::pf24bit || map->PixelFormat() == gdi::pf32bit;
+        const int bytes = (map->PixelFormat() == gdi::pf32bit ? 4 : 3) * s.mapWidth;
+        for (int r = 0; r < s.mapHeight; ++r) {
+            if (rows) {
+                const std::uint8_t* row = map->ScanLine(r);
+                for (int b = 0; b < bytes; ++b) add(row[b]);
+            } else {
+                for (int c = 0; c < s.mapWidth; ++c) add(map->Canvas()->Pixels(c, r));
+            }
+        }
+        rtl::TStrings* items = v.Form().CBPlanes->Items();
+        for (int i = 0; i < items->Count(); ++i) s.planes.push_back(items->Get(i));
+        s.plane = v.Form().CBPlanes->Text();
+        s.saveTarget = SaveTarget;
+        s.shown = FieldShown;
+        return s;
+    }
+};
+
+// The field every field command starts from: the small EZNEC field, shown, with a save target.
+inline void ShowStartField(HeadlessViewer& v) {
+    const std::string file = v.Dir() + "/start.txt";
+    WriteFile(file, kSmallEznecField);
+    v.ChooseFile(file);
+    v.Form().MIEZNECOpenClick(nullptr);
+    FeldorU::SaveTarget = v.Dir() + "/gezeigt.fdr";
+    v.ResetPresenter();
+}
+
+// Whether an antenna point's name, its segment's colour index, is no integer: the overlay then
+// ends its drawing there with the conversion error, as the program always has.
+inline bool AntennaNameIsNoNumber() {
+    for (const std::string& name : FeldorU::Antenne->Names) {
+        int index;
+        if (!rtl::TryStrToInt(name, index)) return true;
+    }
+    return false;
+}
+
+// Map and overlay of a field taken drawn again: no box, no error (but that of a bad antenna
+// name).
+inline void CheckRedraw(HeadlessViewer& v) {
+    if (FeldorU::PointCount() == 0) return;  // an empty field file: nothing to show
+    if (!FeldorU::FieldShown) throw FieldLost("a field was taken but is not shown");
+    v.Presenter().boxes.clear();
+    try {
+        v.Form().UpdatePicture(&v.Form());
+        try {
+            v.Form().ButZeigenClick(nullptr);
+        } catch (const rtl::EConvertError&) {
+            if (!AntennaNameIsNoNumber()) throw;
+        }
+    } catch (const rtl::Exception& e) {
+        throw FieldLost(std::string("a field taken fails when drawn again: ") + e.what());
+    }
+    if (!v.Presenter().boxes.empty())
+        throw FieldLost("a field taken gives a box when drawn again: " +
+                        v.Presenter().boxes[0].text);
+}
+
+// Runs a command that takes a new field or refuses its file, from the start field.
+template <class Command>
+void TakeOrRefuse(HeadlessViewer& v, Command command) {
+    if (!(FeldorU::FieldShown && FeldorU::SaveTarget == v.Dir() + "/gezeigt.fdr"))
+        ShowStartField(v);
+    const ShownField before = ShownField::Take(v);
+    try {
+        command();
+    } catch (const rtl::Exception&) {
+        if (!(ShownField::Take(v) == before))
+            throw FieldLost("a refused file lost the field shown");
+        throw;
+    }
+    CheckRedraw(v);
+}
+
 // One of the four near-field imports: the menu command with the file chosen in its dialog.
 inline void FeedNearField(HeadlessViewer& v, Target t, std::string_view bytes) {
     const std::string file = v.Dir() + "/in/nahfeld.txt";
     WriteFile(file, bytes);
-    v.ChooseFile(file);
     TFormFeldor& f = v.Form();
-    switch (t) {
-        case Target::Eznec: f.MIEZNECOpenClick(nullptr); break;
-        case Target::NecWin: f.MINecWinOpenClick(nullptr); break;
-        case Target::FourNec2: f.MI4nec2openClick(nullptr); break;
-        default: f.MIMMANAOpenClick(nullptr); break;
-    }
+    TakeOrRefuse(v, [&] {
+        v.ChooseFile(file);
+        switch (t) {
+            case Target::Eznec: f.MIEZNECOpenClick(nullptr); break;
+            case Target::NecWin: f.MINecWinOpenClick(nullptr); break;
+            case Target::FourNec2: f.MI4nec2openClick(nullptr); break;
+            default: f.MIMMANAOpenClick(nullptr); break;
+        }
+    });
 }
 
 // "Antenne.txt" and "Boden.txt" beside an EZNEC file that is imported, as the import command
@@ -104,25 +212,34 @@ inline void FeedGeometry(HeadlessViewer& v, std::string_view bytes) {
     WriteFile(geo + "Antenne.txt", bytes);
     WriteFile(geo + "Boden.txt", bytes);
     WriteFile(geo + "nahfeld.txt", kSmallEznecField);
-    v.ChooseFile(geo + "nahfeld.txt");
     TFormFeldor& f = v.Form();
     try {
-        f.MIEZNECOpenClick(nullptr);
+        TakeOrRefuse(v, [&] {
+            v.ChooseFile(geo + "nahfeld.txt");
+            f.MIEZNECOpenClick(nullptr);
+        });
     } catch (const rtl::Exception&) {
     }
+    // The reload replaces the geometry only (a bad line keeps the points before it): the map
+    // and overlay draw as before.
     FeldorU::EZNECDir = geo;
-    f.MINachladenClick(nullptr);
-    f.UpdatePicture(&f);
-    f.ButZeigenClick(nullptr);
+    try {
+        f.MINachladenClick(nullptr);
+    } catch (const rtl::Exception&) {
+        CheckRedraw(v);
+        throw;
+    }
+    CheckRedraw(v);
 }
 
 // The field file through "&Öffnen", then "Zeigen" (its antenna and ground overlay).
 inline void FeedFieldFile(HeadlessViewer& v, std::string_view bytes) {
     const std::string file = v.Dir() + "/in/feld.fdr";
     WriteFile(file, bytes);
-    v.ChooseFile(file);
-    v.Form().MIOeffnenClick(nullptr);
-    v.Form().ButZeigenClick(nullptr);
+    TakeOrRefuse(v, [&] {
+        v.ChooseFile(file);
+        v.Form().MIOeffnenClick(nullptr);
+    });
 }
 
 // The settings file read at start-up, on the windows that exist (building them anew for every

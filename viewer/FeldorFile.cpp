@@ -28,6 +28,7 @@
 #include "platform/rtl/FileReplace.h"
 #include "platform/rtl/TaggedStream.h"
 #include "viewer/FeldorU.h"
+#include "viewer/FieldChecks.h"
 #include "viewer/FileErrors.h"
 #include "viewer/FileProgress.h"
 
@@ -222,15 +223,27 @@ void TFormFeldor::LoadFDRDatei(const std::string& FileName) {
             data->mode = reader.ReadInteger();
             reader.ReadListEnd();
             reader.FlushBuffer();
-            // The powers must be finite; a band or mode index the combo does not hold only
-            // means no selection.
-            RefuseUnless(std::isfinite(data->power) && std::isfinite(data->powerShow));
+            // The powers must be finite and the file power above 0; a display power outside
+            // 1 to 1000 W is brought into that range, as a typed one is. A band or mode index
+            // the combo does not hold only means no selection.
+            RefuseUnless(std::isfinite(data->power) && std::isfinite(data->powerShow) &&
+                         data->power > 0);
+            data->powerShow = std::clamp(data->powerShow, 1.0, 1000.0);
         }
         progress.Gauge(80);
         for (TAntPoints* points : {&data->boden, &data->antenne}) {
             points->LoadFromStream(file);
             RefuseUnless(AllFinite(points->x) && AllFinite(points->y) && AllFinite(points->z));
         }
+        // A field or overlay the map cannot show is refused as well.
+        const DoubleArray* const values[4] = {&data->arrays[3], &data->arrays[4],
+                                              &data->arrays[5], &data->arrays[6]};
+        std::string fault = CheckFieldCanBeShown(data->arrays[0], data->arrays[1],
+                                                 data->arrays[2], values, data->power).Reason;
+        for (const TAntPoints* points : {&data->boden, &data->antenne})
+            for (int i = 0; fault.empty() && i < points->x.Length() && i < points->y.Length(); ++i)
+                fault = CheckGeometryPoint(points->x[i], points->y[i]);
+        if (!fault.empty()) throw rtl::Exception(fault);
     } catch (rtl::EReadError& e) {
         // The value stream's and the block reader's texts say nothing a user can act on.
         if (e.Message == rtl::msg::ReadError || e.Message == rtl::msg::InvalidPropertyValue)
@@ -275,7 +288,7 @@ void TFormFeldor::LoadFDRDatei(const std::string& FileName) {
     DrawColorScale();
     DrawArrowInColorScale();
     FieldLoaded = true;
-    UpdatePicture(this);
+    if (PointCount() > 0) UpdatePicture(this);  // an empty field has no plane to show
     ImageFeld->Update();  // the new map on the screen before the hourglass goes
     whatLoaded();
 }

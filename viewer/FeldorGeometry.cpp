@@ -7,6 +7,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Classes.h"
 #include "viewer/FeldorU.h"
+#include "viewer/FieldChecks.h"
 #include "viewer/FileErrors.h"
 
 using namespace FeldorU;
@@ -81,6 +82,9 @@ void LoadGeometry(TAntPoints& set, const std::string& FileName) {
             const double x = Coordinate(f, 1);
             const double y = Coordinate(f, 2);
             const double z = Coordinate(f, 3);
+            // A point the overlay cannot draw is refused here, not at every redraw.
+            if (const std::string fault = CheckGeometryPoint(x, y); !fault.empty())
+                throw rtl::ERangeError(fault);
             set.Add(f[0], x, y, z);
             pos = end + 1;
             if (end < n && text[end] == '\r' && pos < n && text[pos] == '\n') ++pos;

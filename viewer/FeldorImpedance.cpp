@@ -1,11 +1,15 @@
 // Main window: the impedance field Z = E/H, stored 200 m above its plane height.
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/ArrayLib.h"
+#include "foundation/DebugLib.h"
+#include "foundation/FormatLib.h"
 #include "platform/rtl/SysUtils.h"
 #include "viewer/FeldorU.h"
+#include "viewer/FieldChecks.h"
 
 using namespace FeldorU;
 
@@ -28,9 +32,37 @@ bool HasStoredHeightIn(double Lo, double Hi) {
     return false;
 }
 
+// The heights of the last construction whose planes could not be formed.
+std::vector<std::string> unformed;
+
 }  // namespace
 
+namespace FeldorU {
+
+const std::vector<std::string>& UnformedZPlanes() { return unformed; }
+
+void ReportUnformedZPlanes(const std::vector<std::string>& Files) {
+    if (unformed.empty()) return;
+    std::string text;
+    if (!Files.empty()) {
+        text = Files.size() == 1 ? "Datei " : "Dateien ";
+        for (std::size_t i = 0; i < Files.size(); ++i) text += (i ? ", " : "") + Files[i];
+        text += ":\r\n";
+    }
+    text += unformed.size() == 1 ? "In der Höhe " : "In den Höhen ";
+    // A height and its unit stay on one line of the box (a no-break space between them).
+    for (std::size_t i = 0; i < unformed.size(); ++i)
+        text += (i ? ", " : "") + unformed[i] + "\u00A0m";
+    text += " kann das Impedanzfeld Z = E/H nicht gebildet werden: Die Punkte des elektrischen "
+            "und des magnetischen Feldes liegen dort nicht auf einem Raster.";
+    unformed.clear();
+    msgWarning(text);
+}
+
+}  // namespace FeldorU
+
 void TFormFeldor::constructZPlane() {
+    unformed.clear();
     if (DebugMode) {
         // The heights with both field types serve this trace only.
         const DoubleArray eHeights = FieldPlanes(tz, 1);
@@ -118,6 +150,13 @@ void TFormFeldor::constructZPlane() {
         if (appendMatching(h)) continue;
         auto ePlane = LoadPlane(h, 0);
         auto hPlane = LoadPlane(h + HOffset, 0);
+        // Planes of different sample counts cannot be paired point by point: the height is
+        // left out as a whole, so that the seven point arrays keep their common length, and
+        // named in one box after the construction.
+        if (ePlane->Feld.Length() != hPlane->Feld.Length()) {
+            unformed.push_back(FormatDouble("%2.1f", h));
+            continue;
+        }
         DoubleArray newZ;
         FillDoubles(ePlane->Feld.Length(), newZ, h + ZOffset);
         if (DebugMode) {
@@ -126,10 +165,7 @@ void TFormFeldor::constructZPlane() {
             addInfo(rtl::Format("EPlane.Feld : %1d", ePlane->Feld.High()));
             addInfo(rtl::Format("newZPlane   : %1d", newZ.High()));
         }
-        // Quotients of the magnitude and of the three components. ADvd warns about planes of
-        // different sample counts (no magnetic plane at this height, or another grid) and gives
-        // an empty result; such a height is left out as a whole, so that the seven point arrays
-        // keep their common length.
+        // Quotients of the magnitude and of the three components.
         DoubleArray z[4];
         ADvd(ePlane->Feld, hPlane->Feld, z[0]);
         for (int c = 1; c <= 3; ++c) {
@@ -172,8 +208,10 @@ void TFormFeldor::BuildZPlanes() {
 }
 
 void TFormFeldor::MIImpedanzfeldnachbildenClick(rtl::TObject*) {
+    unformed.clear();
     if (!HasZPlanes) BuildZPlanes();
     HasZPlanes = HasStoredHeightIn(ZWindowLo, ZWindowHi);
     RGFeldTyp->SetItemIndex(2);
     UpdateFeldChange(this);
+    ReportUnformedZPlanes({});
 }

@@ -1,13 +1,16 @@
 // Main window: the reset, the script-window log and the import commands.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/DateTimeLib.h"
 #include "foundation/DebugLib.h"
 #include "platform/rtl/SysUtils.h"
 #include "viewer/FeldorU.h"
+#include "viewer/FieldChecks.h"
 #include "viewer/MessExport.h"
 #include "viewer/ProgInfo.h"
 
@@ -31,6 +34,21 @@ std::string NoPointsText(const std::vector<std::string>& Files) {
     std::string names;
     for (const std::string& f : Files) names += (names.empty() ? "" : ", ") + f;
     return rtl::Format("In den Dateien %s wurden keine Feldpunkte gefunden", names);
+}
+
+// The files that gave the points of a fault that keeps a field from being shown (all files
+// read for a fault of the field as a whole); Starts holds each file's first point.
+std::vector<std::string> FilesOfFault(const FieldFault& Fault,
+                                      const std::vector<std::pair<int, std::string>>& Starts) {
+    std::vector<std::string> files;
+    for (std::size_t f = 0; f < Starts.size(); ++f) {
+        const int begin = Starts[f].first;
+        const int end = f + 1 < Starts.size() ? Starts[f + 1].first : INT32_MAX;
+        bool concerned = Fault.Points.empty();
+        for (const std::int32_t p : Fault.Points) concerned = concerned || (begin <= p && p < end);
+        if (concerned && begin < end) files.push_back(Starts[f].second);
+    }
+    return files;
 }
 
 // The overlay labels' colour while no geometry is loaded.
@@ -141,11 +159,13 @@ void TFormFeldor::ImportFiles(const char* Title, std::string& Dir, const char* F
     const std::string dir = rtl::ExtractFileDir(OpenDialog->FileName);
     auto field = std::make_unique<FieldPoints>();
     std::vector<std::string> read;
+    std::vector<std::pair<int, std::string>> starts;  // each file's first point
     std::string missing;
     auto readFile = [&](const std::string& file) {
         if (rtl::DirectoryExists(file)) {
             read.push_back(file);
         } else if (rtl::FileExists(file)) {
+            starts.emplace_back(field->Count(), file);
             (this->*Reader)(file, field.get());
             read.push_back(file);
         } else if (missing.empty()) {
@@ -171,6 +191,18 @@ void TFormFeldor::ImportFiles(const char* Title, std::string& Dir, const char* F
         return;
     }
     NewGeometry geometry = ReadGeometryBeside(*this, dir);
+    // A field the map cannot show is refused as a file that cannot be read: the field shown
+    // stays.
+    const DoubleArray* const values[4] = {&field->tE, &field->tEx, &field->tEy, &field->tEz};
+    const FieldFault fault =
+        CheckFieldCanBeShown(field->tx, field->ty, field->tz, values, field->Power);
+    if (!fault.Reason.empty()) {
+        const std::vector<std::string> files = FilesOfFault(fault, starts);
+        std::string names;
+        for (const std::string& f : files) names += (names.empty() ? "" : ", ") + f;
+        throw rtl::Exception(rtl::Format("%s %s: %s", files.size() == 1 ? "Datei" : "Dateien",
+                                         names, fault.Reason));
+    }
 
     // Everything is read: the new field takes the place of the one shown.
     InitApplication();
@@ -195,6 +227,8 @@ void TFormFeldor::ImportFiles(const char* Title, std::string& Dir, const char* F
     UpdatePicture(this);
     ImageFeld->Update();  // the new map on the screen before the hourglass goes
     Dir = dir;
+    wait.reset();
+    ReportUnformedZPlanes(read);
 }
 
 void TFormFeldor::MIEZNECOpenClick(rtl::TObject*) {

@@ -19,6 +19,7 @@
 #include "foundation/StrUtilsLib.h"
 #include "platform/rtl/SysUtils.h"
 #include "viewer/FeldorU.h"
+#include "viewer/FieldChecks.h"
 #include "viewer/VectorState.h"
 
 using namespace FeldorU;
@@ -227,19 +228,33 @@ double MapStep(const TSkalarFeld2& plane, const Extent& extent) {
     return 1;
 }
 
-[[noreturn]] void RefuseSize(double spanX, double spanY) {
+[[noreturn]] void RefuseSize(double spanX, double spanY, const std::string& plane = "") {
+    const std::string what = "Die Ebene" + (plane.empty() ? "" : " " + plane);
     if (!std::isfinite(spanX) || !std::isfinite(spanY) || spanX > 1e9 || spanY > 1e9)
         throw rtl::Exception(rtl::Format(
-            "Die Ebene kann nicht dargestellt werden: ihr Bild hätte mehr als %d x %d Punkte",
+            "%s kann nicht dargestellt werden: ihr Bild hätte mehr als %d x %d Punkte", what,
             kMaxMapSide, kMaxMapSide));
     throw rtl::Exception(rtl::Format(
-        "Die Ebene kann nicht dargestellt werden: ihr Bild hätte %d x %d Punkte, höchstens "
+        "%s kann nicht dargestellt werden: ihr Bild hätte %d x %d Punkte, höchstens "
         "%d x %d sind möglich",
-        static_cast<int>(rtl::Round(spanX)) + 1, static_cast<int>(rtl::Round(spanY)) + 1,
+        what, static_cast<int>(rtl::Round(spanX)) + 1, static_cast<int>(rtl::Round(spanY)) + 1,
         kMaxMapSide, kMaxMapSide));
 }
 
 }  // namespace
+
+// The size rule of FeldShow2, with the same arithmetic.
+void CheckMapSize(double XMin, double XMax, double YMin, double YMax, double Step,
+                  const std::string& Plane) {
+    const double ppm = 1 / Step;
+    const double spanX = (XMax - XMin) * ppm;
+    const double spanY = (YMax - YMin) * ppm;
+    if (!(spanX >= 0 && spanY >= 0 && spanX <= kMaxMapSide && spanY <= kMaxMapSide))
+        RefuseSize(spanX, spanY, Plane);
+    if (static_cast<int>(std::nearbyint(spanX)) + 1 > kMaxMapSide ||
+        static_cast<int>(std::nearbyint(spanY)) + 1 > kMaxMapSide)
+        RefuseSize(spanX, spanY, Plane);
+}
 
 // Everything is computed into locals first: an error (an empty plane, no grid step, a plane
 // too large) leaves the map, the mapping variables and FieldShown as they were.

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <limits>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "foundation/FormatLib.h"
 #include "foundation/MathLib.h"
 #include "viewer/FeldorU.h"
+#include "viewer/FieldChecks.h"
 #include "foundation/EditAlign.h"
 
 using namespace FeldorU;
@@ -72,7 +75,151 @@ struct Gather {
     friend bool operator<(const Gather& a, const Gather& b) { return a.index < b.index; }
 };
 
+// The extent of the points at one stored height (or several) and the two smallest distinct x
+// and y, as the map takes them.
+struct HeightExtent {
+    static constexpr double inf = std::numeric_limits<double>::infinity();
+    double xMin = inf, xMax = -inf, yMin = inf, yMax = -inf;
+    double xLo = inf, xNext = inf, yLo = inf, yNext = inf;
+
+    static void AddDistinct(double v, double& lo, double& next) {
+        if (v < lo) {
+            next = lo;
+            lo = v;
+        } else if (v > lo && v < next) {
+            next = v;
+        }
+    }
+    void Add(double x, double y) {
+        xMin = std::min(xMin, x);
+        xMax = std::max(xMax, x);
+        yMin = std::min(yMin, y);
+        yMax = std::max(yMax, y);
+        AddDistinct(x, xLo, xNext);
+        AddDistinct(y, yLo, yNext);
+    }
+    void Add(const HeightExtent& o) {
+        xMin = std::min(xMin, o.xMin);
+        xMax = std::max(xMax, o.xMax);
+        yMin = std::min(yMin, o.yMin);
+        yMax = std::max(yMax, o.yMax);
+        for (double v : {o.xLo, o.xNext}) AddDistinct(v, xLo, xNext);
+        for (double v : {o.yLo, o.yNext}) AddDistinct(v, yLo, yNext);
+    }
+};
+
+// The field types' windows of stored heights, their offsets and names.
+struct Window {
+    double lo, hi, offset;
+    const char* name;
+};
+constexpr Window kWindows[3] = {{EWindowLo, EWindowHi, 0, "E-Felds"},
+                                {HWindowLo, HWindowHi, HOffset, "H-Felds"},
+                                {ZWindowLo, ZWindowHi, ZOffset, "Impedanzfelds"}};
+
+// The indices of the points whose stored height lies in Lo..Hi.
+std::vector<std::int32_t> PointsBetween(const DoubleArray& Z, double Lo, double Hi) {
+    std::vector<std::int32_t> points;
+    for (int i = 0; i < Z.Length(); ++i)
+        if (Lo <= Z[i] && Z[i] <= Hi) points.push_back(i);
+    return points;
+}
+
 }  // namespace
+
+namespace FeldorU {
+
+std::string CheckGeometryPoint(double X, double Y) {
+    if (std::fabs(X) <= MaxCoordinate && std::fabs(Y) <= MaxCoordinate) return "";
+    return rtl::Format("Der Punkt x = %s m, y = %s m liegt weiter als 1000 km vom Ursprung und "
+                       "kann nicht gezeichnet werden",
+                       rtl::FloatToStr(X), rtl::FloatToStr(Y));
+}
+
+FieldFault CheckFieldCanBeShown(const DoubleArray& X, const DoubleArray& Y, const DoubleArray& Z,
+                                const DoubleArray* const Values[4], double Power) {
+    const int n = Z.Length();
+    if (n == 0) return {};  // an empty field shows nothing and asks for nothing
+    // The extent of each stored height; the points of one height mostly come in a run.
+    std::map<double, HeightExtent> heights;
+    HeightExtent* run = nullptr;
+    double runHeight = 0;
+    // A point outside the field types' windows (with the 0.1 m of a plane at their edge and a
+    // margin for rounding) belongs to no plane: it is never shown, nor checked.
+    const auto inPlanes = [](double z) {
+        for (const Window& w : kWindows)
+            if (w.lo - 0.2 <= z && z <= w.hi + 0.2) return true;
+        return false;
+    };
+    for (int i = 0; i < n; ++i) {
+        const double x = X[i], y = Y[i], z = Z[i];
+        if (!inPlanes(z)) continue;
+        if (!(std::fabs(x) <= MaxCoordinate && std::fabs(y) <= MaxCoordinate))
+            return {rtl::Format("Der Feldpunkt x = %s m, y = %s m liegt weiter als 1000 km vom "
+                                "Ursprung; das Feld kann nicht dargestellt werden",
+                                rtl::FloatToStr(x), rtl::FloatToStr(y)),
+                    {i}};
+        if (!run || z != runHeight) {
+            run = &heights[z];
+            runHeight = z;
+        }
+        run->Add(x, y);
+    }
+
+    // Every plane the plane list shows, as the map loads it: the listed height, written as the
+    // list writes it and read back, plus the offset, within 0.1 m.
+    bool anyPlane = false;
+    for (const Window& w : kWindows) {
+        for (auto it = heights.lower_bound(w.lo); it != heights.end() && it->first <= w.hi; ++it) {
+            anyPlane = true;
+            const std::string text = FormatDouble("%2.1f", it->first - w.offset);
+            const double h = static_cast<double>(rtl::StrToFloat(text) + w.offset);
+            HeightExtent e;
+            const auto last = heights.upper_bound(h + 0.1);
+            for (auto m = heights.lower_bound(h - 0.1); m != last; ++m) e.Add(m->second);
+            if (!(e.xMin <= e.xMax)) continue;
+            const std::string plane = rtl::Format("des %s in %s m Höhe", w.name, text);
+            try {
+                double step = 1;
+                if (e.xMin != e.xMax)
+                    step = TSkalarFeld2::StepOfSmallest(e.xLo, e.xNext);
+                else if (e.yMin != e.yMax)
+                    step = TSkalarFeld2::StepOfSmallest(e.yLo, e.yNext);
+                CheckMapSize(e.xMin, e.xMax, e.yMin, e.yMax, step, plane);
+            } catch (rtl::Exception& err) {
+                const std::string grid = "Die Rasterweite der Ebene";
+                if (err.Message.starts_with(grid)) err.Message.insert(grid.size(), " " + plane);
+                return {err.Message, PointsBetween(Z, h - 0.1, h + 0.1)};
+            }
+        }
+    }
+    if (!anyPlane)
+        return {"Das Feld hat keine Ebene, die dargestellt werden kann: keiner seiner Punkte liegt "
+                "in einer Höhe von -49 m bis 60 m",
+                {}};
+
+    // The electric and magnetic strengths are shown at the display power, at most 1000 W:
+    // E * sqrt(1000 W / Power), values above 1e300 left as they are. The largest stays below
+    // 1e300, so that percentages of it stay finite too.
+    if (Power > 0) {
+        double largest = 0;
+        for (int i = 0; i < n; ++i) {
+            if (!(inPlanes(Z[i]) && Z[i] <= HWindowHi + 0.2)) continue;
+            for (int c = 0; c < 4; ++c) {
+                const double v = std::fabs((*Values[c])[i]);
+                if (v <= 1e300) largest = std::max(largest, v);
+            }
+        }
+        if (largest * std::sqrt(1000.0L / Power) > 1e300L)
+            return {rtl::Format("Die Leistung des Feldes (%s W) ist zu klein: seine Feldstärken "
+                                "wären bei der Darstellung unendlich groß",
+                                rtl::FloatToStr(Power)),
+                    {}};
+    }
+    return {};
+}
+
+}  // namespace FeldorU
 
 void TraceLoadingPlane(TFormFeldor& Form, double Height) {
     Form.addInfo("LoadPlane: Vor dem Laden");

@@ -1,6 +1,7 @@
 // Every input the fuzz targets found a fault with (tests/data/fuzz/<target>/) goes through the
-// same command of a headless viewer as in the fuzz run: it either loads or ends in the error box
-// (rtl::Exception), and the viewer imports a good file afterwards.
+// same command of a headless viewer as in the fuzz run: it either loads and draws again without
+// a box, or ends in the error box (rtl::Exception) with the field shown before kept (a lost field
+// is fuzzviewer::FieldLost); the viewer imports a good file afterwards.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ViewerFixture.h"
+#include "viewer/FieldChecks.h"
 
 using namespace FeldorU;
 
@@ -95,7 +96,9 @@ TEST_F(ImpedanceTest, HeightWithoutMatchingMagneticPlaneIsLeftOut) {
     EXPECT_EQ(Count(207), 0);
     EXPECT_EQ(Count(212), 0);
     ExpectEqualLengths();
-    EXPECT_GT(AdvdWarnings(), 0);
+    // Remembered for the one box after the work, none shown during it.
+    EXPECT_TRUE(presenter->boxes.empty());
+    EXPECT_EQ(UnformedZPlanes(), (std::vector<std::string>{"7,0", "12,0"}));
 }
 
 TEST_F(ImpedanceTest, NothingIsBuiltForAnEmptyPlaneList) {
@@ -125,8 +128,8 @@ TEST_F(ImpedanceTest, MenuCommandBuildsOnceAndSwitchesToImpedance) {
 }
 
 // A report whose magnetic block lists another grid than its electric one, each block ending as
-// a block ends, is read as it stands; the impedance field then warns about the different
-// lengths, once for each value array of each height.
+// a block ends, is read as it stands; one box after the import names the file and the heights
+// whose impedance planes could not be formed.
 TEST_F(ImpedanceTest, ReportWithAnotherMagneticGridIsReadAndWarnedAbout) {
     std::ifstream in(std::string(FELDOR_SOURCE_DIR) + "/samples/dipol20m.out", std::ios::binary);
     const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -156,8 +159,14 @@ TEST_F(ImpedanceTest, ReportWithAnotherMagneticGridIsReadAndWarnedAbout) {
     gui::InvokeHandler(form, [&] { form->MI4nec2open->Click(); });
     EXPECT_TRUE(FieldShown);
     EXPECT_EQ(PointCount(), 6724 + 6724 - 4 * 41);
-    EXPECT_EQ(AdvdWarnings(), 4 * 4);
-    EXPECT_EQ(presenter->boxes.size(), 16u);
+    EXPECT_EQ(AdvdWarnings(), 0);
+    ASSERT_EQ(presenter->boxes.size(), 1u);
+    EXPECT_EQ(presenter->boxes[0].type, gui::TMsgDlgType::mtWarning);
+    EXPECT_EQ(presenter->boxes[0].text,
+              "Datei " + file + ":\r\nIn den Höhen 0,5\u00A0m, 1,0\u00A0m, 1,5\u00A0m, 2,0\u00A0m kann das "
+              "Impedanzfeld Z = E/H nicht gebildet werden: Die Punkte des elektrischen und des "
+              "magnetischen Feldes liegen dort nicht auf einem Raster.");
+    EXPECT_FALSE(HasZPlanes);
     ExpectEqualLengths();
 }
 

@@ -330,6 +330,38 @@ TEST_F(ImportTest, TheHourglassShowsUntilTheMapIsDrawn) {
     EXPECT_EQ(PointCount(), 36 + 18);  // the field shown is kept
 }
 
+// An electric and a magnetic file whose points lie on one grid at 1,5 m but not at 2 m and 3 m:
+// the impedance plane at 1,5 m is formed, and one box, once the hourglass has gone, names the
+// files and the heights whose planes could not be formed.
+TEST_F(ImportTest, ImpedancePlanesThatCannotBeFormedAreNamedInOneBoxAfterTheHourglass) {
+    StartUp();
+    WriteEznec(dir + "/e.txt", false, {1.5, 2.0, 3.0});
+    WriteEznec(dir + "/h.txt", true, {1.5});
+    {
+        std::ofstream f(dir + "/h.txt", std::ios::binary | std::ios::app);
+        for (double z : {2.0, 3.0})
+            for (int i = -1; i <= 0; ++i)
+                for (int j = -1; j <= 1; ++j)
+                    f << i * 0.5 << "  " << j * 0.5 << "  " << z << "  1.0E-02  2.0E-02  2.0E-02  3.0E-02\r\n";
+    }
+    CursorAtBoxPresenter boxes;
+    boxes.fileAnswers.push_back(Chosen({dir + "/e.txt", dir + "/h.txt"}));
+    gui::InvokeHandler(form, [&] { form->MIEZNECOpen->Click(); });
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].type, gui::TMsgDlgType::mtWarning);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "Dateien " + dir + "/e.txt, " + dir + "/h.txt:\r\nIn den Höhen 2,0\u00A0m, 3,0\u00A0m kann "
+              "das Impedanzfeld Z = E/H nicht gebildet werden: Die Punkte des elektrischen und des "
+              "magnetischen Feldes liegen dort nicht auf einem Raster.");
+    EXPECT_EQ(boxes.cursorAtBox, std::vector<int>{-1});
+    EXPECT_TRUE(FieldShown);
+    EXPECT_TRUE(HasZPlanes);
+    const DoubleArray impedance = FieldPlanes(tz, 3);
+    ASSERT_EQ(impedance.Length(), 1);
+    EXPECT_EQ(impedance[0], 1.5);
+    EXPECT_EQ(PointCount(), 27 + 9 + 12 + 9);
+}
+
 // "&Öffnen" alike: the hourglass until the field file's map is on the screen; the box of a file
 // that cannot be read has the normal cursor, and the field shown stays.
 TEST_F(ImportTest, TheHourglassShowsUntilAFieldFilesMapIsDrawn) {

@@ -3,8 +3,10 @@
 // The open dialog of "&Öffnen" has its own title and proposes no near-field file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,6 +42,17 @@ void WriteEznec(const std::string& path) {
         for (int j = -1; j <= 1; ++j)
             s += std::to_string(i) + "  " + std::to_string(j) +
                  "  1.5  1.0E+00  2.0E+00  2.0E+00  3.0E+00\r\n";
+    WriteBytes(path, s);
+}
+
+// An electric EZNEC file of a 3 x 3 grid of 0,5 m at height z, with one more point at (x, 0).
+void WriteEznecWithPointAt(const std::string& path, const char* z, const char* x) {
+    std::string s = "Feldor test\r\n\r\nPower = 100 watts\r\n\r\nElectric Field (V/m, RMS)\r\n\r\n"
+                    "X (m)     Y (m)     Z (m)       Ex           Ey           Ez           E total\r\n";
+    for (const char* i : {"-0.5", "0", "0.5"})
+        for (const char* j : {"-0.5", "0", "0.5"})
+            s += std::string(i) + "  " + j + "  " + z + "  1.0E+00  2.0E+00  2.0E+00  3.0E+00\r\n";
+    s += std::string(x) + "  0  " + z + "  1.0E+00  2.0E+00  2.0E+00  3.0E+00\r\n";
     WriteBytes(path, s);
 }
 
@@ -82,6 +95,9 @@ protected:
     // The example with two measuring points, its second plane at 50 W, the read-out on the map.
     void OpenExample() {
         StartUp();
+        ShowExample();
+    }
+    void ShowExample() {
         form->MIDebugMode->SetChecked(false);
         presenter->fileAnswers.push_back(Chosen({kSamples + "Beispiel.fdr"}));
         form->MIOeffnen->Click();
@@ -213,6 +229,116 @@ TEST_F(WrongFileTest, WrongFilesKeepTheFieldShown) {
     const std::string log = FormProgInfo->MeInfo->Lines()->Text();
     EXPECT_NE(log.find("neu: 0    gesamt: 0 "), std::string::npos) << log;
     EXPECT_NE(log.find("neu: 9    gesamt: 9 "), std::string::npos) << log;
+}
+
+// A file the readers take but the map cannot show (coordinates far beyond any screen, no plane
+// in the plane list's heights, a plane whose picture would exceed 8192 x 8192 pixels or whose
+// grid step is below 5 cm, strengths beyond any number at 1000 W, an overlay point that cannot
+// be drawn, no file power) is refused with one box that names it before the field shown is
+// replaced, and nothing comes up at a later redraw. A display power beyond 1000 W is brought
+// into range.
+TEST_F(WrongFileTest, FilesTheMapCannotShowKeepTheFieldShown) {
+    StartUp();
+    // Field files of the example, changed in the viewer and saved.
+    const auto savedChanged = [&](const std::string& name, const std::function<void()>& change) {
+        presenter->fileAnswers.push_back(Chosen({kSamples + "Beispiel.fdr"}));
+        form->MIOeffnen->Click();
+        change();
+        PointSetChanged();
+        form->SaveFDRDatei(dir + "/" + name);
+        return dir + "/" + name;
+    };
+    const std::string huge = savedChanged("riesig.fdr", [] {
+        for (DoubleArray* a : {&tx, &ty})
+            for (double& v : a->vec()) v *= 1e306;
+    });
+    const std::string noPower = savedChanged("leistung0.fdr", [] { Power = 0; });
+    const std::string farAntenna = savedChanged("antenne.fdr", [] { Antenne->x.vec()[1] = 1e308; });
+    const std::string loudShow = savedChanged("anzeige.fdr", [] { PowerShow = 1e308; });
+    const std::string high = savedChanged("hoch.fdr", [] {
+        for (double& z : tz.vec()) z += 1000;  // above every plane window
+    });
+    std::string fineHeight;  // the plane whose first point moves 1/64 m beside its smallest x
+    const std::string fine = savedChanged("fein.fdr", [&] {
+        double least = tx[0];
+        for (int i = 0; i < PointCount(); ++i)
+            if (tz[i] == tz[0]) least = std::min(least, tx[i]);
+        tx.vec()[0] = least - 0.015625;
+        fineHeight = rtl::Format("%2.1f", tz[0]);
+    });
+    const std::string tinyPower = savedChanged("winzig.fdr", [] {
+        Power = 1e-300;  // 1e160 V/m would be 3e311 V/m at 1000 W
+        tE.vec()[0] = 1e160;
+    });
+    ShowExample();
+    // Drawn again as after each refusal below (the read-out follows the mouse, which is away).
+    form->UpdatePicture(nullptr);
+    form->ButZeigenClick(nullptr);
+    const State before = Take();
+
+    const std::string far = dir + "/weit.txt";  // 100 km beside a grid of 0,5 m
+    WriteEznecWithPointAt(far, "1.5", "100000");
+    const std::string good = dir + "/gut.txt", farAbove = dir + "/weit2.txt";
+    WriteEznec(good);
+    WriteEznecWithPointAt(farAbove, "2.0", "100000");
+    const std::string geoDir = dir + "/geo";
+    std::filesystem::create_directory(geoDir);
+    WriteEznec(geoDir + "/gut.txt");
+    WriteBytes(geoDir + "/Boden.txt", "1;0;0;0\r\n1;1e308;0;0\r\n");
+    const std::string outside = "liegt weiter als 1000 km vom Ursprung";
+    const std::string tooLarge = "Die Ebene des E-Felds in %s m Höhe kann nicht dargestellt "
+                                 "werden: ihr Bild hätte 200002 x 3 Punkte";
+    struct Case {
+        gui::TMenuItem* item;
+        std::vector<std::string> files;
+        std::string named, says;
+    };
+    const Case cases[] = {
+        {form->MIOeffnen, {huge}, huge, ": Der Feldpunkt x = -1E307 m, y = -1E307 m " + outside +
+         "; das Feld kann nicht dargestellt werden"},
+        {form->MIOeffnen, {noPower}, noPower, ": Die Datei ist unvollständig oder keine Feldor-Felddatei"},
+        {form->MIOeffnen, {high}, high, ": Das Feld hat keine Ebene, die dargestellt werden "
+         "kann: keiner seiner Punkte liegt in einer Höhe von -49 m bis 60 m"},
+        {form->MIOeffnen, {tinyPower}, tinyPower, ": Die Leistung des Feldes (1E-300 W) ist zu "
+         "klein: seine Feldstärken wären bei der Darstellung unendlich groß"},
+        {form->MIOeffnen, {farAntenna}, farAntenna, ": Der Punkt x = 1E308 m, y = 0 m " + outside},
+        {form->MIEZNECOpen, {far}, far, ": " + rtl::Format(tooLarge, "1,5")},
+        {form->MIOeffnen, {fine}, fine, ": Die Rasterweite der Ebene des E-Felds in " + fineHeight +
+         " m Höhe (0,015625 m) ist kleiner als 0,05 m; die Ebene kann nicht dargestellt werden"},
+        // Of two files only the one whose plane cannot be shown is named.
+        {form->MIEZNECOpen, {good, farAbove}, "Datei " + farAbove, ": " + rtl::Format(tooLarge, "2,0")},
+        {form->MIEZNECOpen, {geoDir + "/gut.txt"}, geoDir + "/Boden.txt",
+         ", Zeile 2: Der Punkt x = 1E308 m, y = 0 m " + outside + " und kann nicht gezeichnet werden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.back() + c.says);
+        presenter->fileAnswers.push_back(Chosen(c.files));
+        presenter->boxes.clear();
+        gui::InvokeHandler(form, [&] { c.item->Click(); });
+        ASSERT_EQ(presenter->boxes.size(), 1u);
+        EXPECT_EQ(presenter->boxes[0].type, gui::TMsgDlgType::mtError);
+        EXPECT_NE(presenter->boxes[0].text.find(c.named + c.says), std::string::npos)
+            << presenter->boxes[0].text;
+        EXPECT_TRUE(Take() == before);
+        EXPECT_EQ(SaveTarget, kSamples + "Beispiel.fdr");
+        // Drawn again, map and overlay, without a box.
+        form->UpdatePicture(nullptr);
+        form->ButZeigenClick(nullptr);
+        EXPECT_TRUE(presenter->boxes.size() == 1u);
+        EXPECT_TRUE(Take() == before);
+    }
+
+    // A display power of 1e308 W is shown at 1000 W, as a typed one would be.
+    presenter->fileAnswers.push_back(Chosen({loudShow}));
+    presenter->boxes.clear();
+    gui::InvokeHandler(form, [&] { form->MIOeffnen->Click(); });
+    form->UpdatePicture(nullptr);
+    form->ButZeigenClick(nullptr);
+    EXPECT_TRUE(presenter->boxes.empty()) << presenter->boxes[0].text;
+    EXPECT_EQ(PowerShow, 1000);
+    EXPECT_EQ(form->EditPWRShow->Text(), "1000 W");
+    EXPECT_EQ(SaveTarget, loudShow);
+    EXPECT_TRUE(FieldShown);
 }
 
 // The names of files that give no field point, a folder among them, in one box.
