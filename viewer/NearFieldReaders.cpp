@@ -603,11 +603,7 @@ public:
                 p_ = end;
                 return static_cast<double>(v);
             }
-            if (end && !NumberRunChars.Contains(*end)) {
-                p_ = end;
-                CheckJoin();
-                return static_cast<double>(v);
-            }
+            if (end && !NumberRunChars.Contains(*end)) return NumberBeforeText(end, v);
         }
         return SlowNumber(b);
     }
@@ -621,8 +617,8 @@ public:
     // After the words a reader reads, with RefuseText: the rest of the line holds no text either.
     void End() {
         for (; p_ < e_; ++p_)
-            if (IsText(*p_) || IsMark(*p_)) [[unlikely]]
-                if (IsText(*p_) || Joins(p_)) RaiseText(p_);
+            if (static_cast<unsigned char>(*p_) > ' ' && !NumberRunChars.Contains(*p_)) [[unlikely]]
+                EndAt(p_);
     }
 
 private:
@@ -653,8 +649,11 @@ private:
     }
     // With RefuseText, at the end of a word: no mark joins it to the next one.
     void CheckJoin() const {
-        if (refuseText_ && p_ < e_ && IsMark(*p_) && Joins(p_)) [[unlikely]]
-            RaiseText(p_);
+        if (p_ < e_ && IsMark(*p_)) [[unlikely]]
+            CheckJoinAt(p_);
+    }
+    [[gnu::noinline]] void CheckJoinAt(const char* at) const {
+        if (refuseText_ && Joins(at)) RaiseText(at);
     }
     // The run of non-blank characters around At.
     std::string_view Around(const char* at) const {
@@ -666,6 +665,16 @@ private:
         return std::string_view(b, static_cast<std::size_t>(e - b));
     }
     [[noreturn, gnu::noinline]] void RaiseText(const char* at) const { RaiseNoNumber(exp_, Around(at)); }
+    // No word character: text is refused, and so is a mark that joins two words.
+    [[gnu::noinline]] void EndAt(const char* at) const {
+        if (IsText(*at) || (IsMark(*at) && Joins(at))) RaiseText(at);
+    }
+    // A number the fast path read that text or a mark follows (out of line, as below).
+    [[gnu::noinline]] double NumberBeforeText(const char* end, long double v) {
+        p_ = end;
+        CheckJoin();
+        return static_cast<double>(v);
+    }
     // The word from B cut out and converted the usual way (out of line: the fast path stays small).
     [[gnu::noinline]] double SlowNumber(const char* b) {
         const std::string_view w = WordFrom(b);
@@ -737,7 +746,7 @@ namespace {
 // Numbers are held as Double: 0.35 lies just below 0.35 and is rounded to 0.3. A coordinate
 // whose tenths leave the 64-bit range (the rounding's invalid-operation error) is refused in words.
 // RoundCoordinate's common case is tested first, so that a coordinate costs one range check.
-inline double Coordinate(double v, const Expected& e) {
+[[gnu::always_inline]] inline double Coordinate(double v, const Expected& e) {
     const long double scaled = static_cast<long double>(v) * 10.0L;
     if (std::fabs(scaled) < 0x1p62L) [[likely]]
         return static_cast<double>((std::rint(scaled) + 0.0L) / 10.0L);
