@@ -7,7 +7,8 @@
 // 100 x 100 x 50 points each); nec2c takes some seconds for it. FELDOR_BENCH_NEC2C_REPORT names
 // such a report made before (to compare builds on one file); without nec2c and that variable its
 // benchmarks are skipped. Then it times
-//   BM_Import*:    the reader (nearfield::Load*: file load, words, conversion, rounding, append),
+//   BM_Import*:    the reader (nearfield::Load*: file load, words, conversion, rounding, append;
+//                  nec2c's report through the 4nec2 and the NEC-Win Pro reader),
 //   BM_BareParse*: the yardstick: read the file, split it into lines, parse every number of
 //                  every line with std::from_chars and sum them.
 // The counters report points (or lines) per second.
@@ -239,6 +240,11 @@ void BM_ImportNec2c(benchmark::State& state) {
     RunImport(state, BenchFiles().nec2c, Nec2cPoints, nearfield::Load4nec2);
 }
 
+// The same report through the NEC-Win Pro reader (every data line of both blocks).
+void BM_ImportNecWinNec2c(benchmark::State& state) {
+    RunImport(state, BenchFiles().nec2c, Nec2cPoints, nearfield::LoadNecWin);
+}
+
 // Reads the whole file, splits it at '\n', parses every blank-separated number of every line
 // (a line stops at the first word that is not a number) and sums them.
 double BareParse(const std::string& file, long long& numbers) {
@@ -306,6 +312,7 @@ FELDOR_IMPORT_BENCH(BM_BareParseEznec);
 FELDOR_IMPORT_BENCH(BM_Import4nec2);
 FELDOR_IMPORT_BENCH(BM_BareParse4nec2);
 FELDOR_IMPORT_BENCH(BM_ImportNec2c);
+FELDOR_IMPORT_BENCH(BM_ImportNecWinNec2c);
 FELDOR_IMPORT_BENCH(BM_BareParseNec2c);
 
 }  // namespace

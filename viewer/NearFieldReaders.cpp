@@ -570,15 +570,19 @@ inline bool IsText(char ch) {
     return static_cast<unsigned char>((c | 0x20) - 'a') < 26 || c >= 0x80;
 }
 
+// '_' and '|': the printable ASCII characters that neither belong to a word nor are text.
+inline bool IsMark(char ch) { return ch == '_' || ch == '|'; }
+
 // Successive words of a line (maximal runs of NumberRunChars), read in order; a missing word or
 // one that is no number raises the error that says what the line should hold. A word that is no
 // number is quoted with the text it is part of ("-Inf", not "-"). A number is converted as its
 // word is found: when the decimal the fast path reads ends where the word ends, that is the
 // word's value; anything else is cut out as a word and converted the usual way.
 // With RefuseText, text between the words (IsText: "NaN", "INF", "Infinity", as a runtime writes
-// a value that is not finite) and text joined to a number ("1.0D+00", "0x1p3", "4.1697E-09x") is
-// refused as a word that is no number: it would otherwise vanish or cut the number in two, and
-// the next word be read in its place.
+// a value that is not finite), text joined to a number ("1.0D+00", "0x1p3", "4.1697E-09x") and a
+// mark that joins two words ("4_9633E+00", "-0|500") are refused as a word that is no number,
+// quoted whole (up to the blanks, tabs or controls around it): they would otherwise vanish or
+// cut the number in two, and the next word be read in its place.
 class WordCursor {
 public:
     WordCursor(std::string_view line, bool fast, const Expected& e, bool RefuseText = false)
@@ -595,10 +599,11 @@ public:
         if (fast_) {
             long double v;
             const char* end = ParseDecimal(b, e_, v);
-            if (end && (end == e_ || !NumberRunChars.Contains(*end))) [[likely]] {
+            if (end && (end == e_ || static_cast<unsigned char>(*end) <= ' ')) [[likely]] {
                 p_ = end;
                 return static_cast<double>(v);
             }
+            if (end && !NumberRunChars.Contains(*end)) return NumberBeforeText(end, v);
         }
         return SlowNumber(b);
     }
@@ -612,8 +617,8 @@ public:
     // After the words a reader reads, with RefuseText: the rest of the line holds no text either.
     void End() {
         for (; p_ < e_; ++p_)
-            if (IsText(*p_)) [[unlikely]]
-                RaiseText(p_);
+            if (static_cast<unsigned char>(*p_) > ' ' && !NumberRunChars.Contains(*p_)) [[unlikely]]
+                EndAt(p_);
     }
 
 private:
@@ -631,7 +636,24 @@ private:
     }
     std::string_view WordFrom(const char* b) {
         while (p_ < e_ && NumberRunChars.Contains(*p_)) ++p_;
+        CheckJoin();
         return std::string_view(b, static_cast<std::size_t>(p_ - b));
+    }
+    // Whether the marks at At lie between two words (no blank, tab or control between).
+    bool Joins(const char* at) const {
+        const char* b = at;
+        while (b > b_ && IsMark(b[-1])) --b;
+        const char* e = at;
+        while (e < e_ && IsMark(*e)) ++e;
+        return b > b_ && NumberRunChars.Contains(b[-1]) && e < e_ && NumberRunChars.Contains(*e);
+    }
+    // With RefuseText, at the end of a word: no mark joins it to the next one.
+    void CheckJoin() const {
+        if (p_ < e_ && IsMark(*p_)) [[unlikely]]
+            CheckJoinAt(p_);
+    }
+    [[gnu::noinline]] void CheckJoinAt(const char* at) const {
+        if (refuseText_ && Joins(at)) RaiseText(at);
     }
     // The run of non-blank characters around At.
     std::string_view Around(const char* at) const {
@@ -643,6 +665,16 @@ private:
         return std::string_view(b, static_cast<std::size_t>(e - b));
     }
     [[noreturn, gnu::noinline]] void RaiseText(const char* at) const { RaiseNoNumber(exp_, Around(at)); }
+    // No word character: text is refused, and so is a mark that joins two words.
+    [[gnu::noinline]] void EndAt(const char* at) const {
+        if (IsText(*at) || (IsMark(*at) && Joins(at))) RaiseText(at);
+    }
+    // A number the fast path read that text or a mark follows (out of line, as below).
+    [[gnu::noinline]] double NumberBeforeText(const char* end, long double v) {
+        p_ = end;
+        CheckJoin();
+        return static_cast<double>(v);
+    }
     // The word from B cut out and converted the usual way (out of line: the fast path stays small).
     [[gnu::noinline]] double SlowNumber(const char* b) {
         const std::string_view w = WordFrom(b);
@@ -714,7 +746,7 @@ namespace {
 // Numbers are held as Double: 0.35 lies just below 0.35 and is rounded to 0.3. A coordinate
 // whose tenths leave the 64-bit range (the rounding's invalid-operation error) is refused in words.
 // RoundCoordinate's common case is tested first, so that a coordinate costs one range check.
-inline double Coordinate(double v, const Expected& e) {
+[[gnu::always_inline]] inline double Coordinate(double v, const Expected& e) {
     const long double scaled = static_cast<long double>(v) * 10.0L;
     if (std::fabs(scaled) < 0x1p62L) [[likely]]
         return static_cast<double>((std::rint(scaled) + 0.0L) / 10.0L);
@@ -870,16 +902,34 @@ const Expected& NecData(NecLayout layout) {
     return layout == NecLayout::NecWin ? necWin : fourNec2;
 }
 
-// Lines From..To of a block; False when an empty line ended the reader (NEC-Win Pro). A block
-// that runs past the end of the file (only the NEC-Win Pro magnetic one can) ends with PastEnd.
+// A note of the simulation engine between the data lines of a block, written where it limited
+// its integration step near a wire over real ground ("  ROM2 -- STEP SIZE LIMITED AT Z = ...").
+bool IsStepSizeNote(std::string_view s) { return s.find("STEP SIZE LIMITED") != std::string_view::npos; }
+
+// One block of a report: lines From..To, or, with Want of 0 or more, as many data lines as Want
+// from From on (the NEC-Win Pro magnetic block). Notes are skipped and counted (Notes), also those
+// between the title and From (the engine may write them before the first data line); Read ends
+// as the number of data lines read. False when an empty line ended the reader (NEC-Win Pro). A
+// block that runs past the end of the file ends with PastEnd. The components are peak values:
+// both fields are divided by the square root of 2.
+struct NecBlock {
+    long long title, from, to, want = -1;
+    bool electric;
+    long long read = 0;
+};
+
 template <class Lines>
-bool ReadNecBlock(Lines& l, ReaderContext& c, Pacer& pacer, long long from, long long to,
-                  bool electric, NecLayout layout, const std::string& PastEnd) {
+bool ReadNecBlock(Lines& l, ReaderContext& c, Pacer& pacer, NecBlock& b, NecLayout layout,
+                  const std::string& PastEnd, long long& Notes) {
     const bool fast = FastPathAllowed();
     // The line the file ends in, when no line end follows it.
     const long long open = l.LastLineOpen() ? l.Count() - 1 : -1;
-    const Expected cutData = CutShort(NecData(layout));
-    for (long long i = from; i <= to; ++i) {
+    const Expected& data = NecData(layout);
+    const Expected cutData = CutShort(data);
+    if (b.title >= 0)
+        for (long long i = b.title + 1; i < b.from && i < l.Count(); ++i)
+            if (IsStepSizeNote(l[i])) ++Notes;
+    for (long long i = b.from; b.want >= 0 ? b.read < b.want : i <= b.to; ++i) {
         if (i >= l.Count()) {
             c.Line = -1;
             RaiseNoLine(PastEnd);
@@ -890,25 +940,37 @@ bool ReadNecBlock(Lines& l, ReaderContext& c, Pacer& pacer, long long from, long
             pacer.Finish();
             return false;
         }
-        WordCursor w(line, fast, i == open ? cutData : NecData(layout), true);
-        const double x = w.Number(), y = w.Number(), z = w.Number();
-        double cx = w.Number();
-        w.Skip();
-        double cy = w.Number();
-        w.Skip();
-        double cz = w.Number();
-        w.End();  // the last phase (a line may end before it) and nothing else
-        if (electric) {
-            cx /= Sqrt2;
-            cy /= Sqrt2;
-            cz /= Sqrt2;
+        double x, y, z, cx, cy, cz;
+        // A note holds text, which the cursor refuses: only then is the line looked at as a note.
+        try {
+            WordCursor w(line, fast, i == open ? cutData : data, true);
+            x = w.Number();
+            y = w.Number();
+            z = w.Number();
+            cx = w.Number();
+            w.Skip();
+            cy = w.Number();
+            w.Skip();
+            cz = w.Number();
+            w.End();  // the last phase (a line may end before it) and nothing else
+        } catch (const rtl::Exception&) {
+            if (!IsStepSizeNote(line)) throw;
+            ++Notes;
+            continue;
         }
+        cx /= Sqrt2;
+        cy /= Sqrt2;
+        cz /= Sqrt2;
         const double mag = std::sqrt(cx * cx + cy * cy + cz * cz);
-        const double xr = Coordinate(x, NecData(layout)), yr = Coordinate(y, NecData(layout));
-        double zr = Coordinate(z, NecData(layout));
-        if (!electric) zr += 100;
+        const double xr = Coordinate(x, data), yr = Coordinate(y, data);
+        double zr = Coordinate(z, data);
+        if (!b.electric) zr += 100;
         c.Points.Append(xr, yr, zr, mag, cx, cy, cz);
-        pacer.Point(i - from, to - from);
+        ++b.read;
+        if (b.want >= 0)
+            pacer.Point(b.read - 1, b.want - 1);
+        else
+            pacer.Point(i - b.from, b.to - b.from);
     }
     pacer.Finish();
     return true;
@@ -949,6 +1011,28 @@ bool IsNecDataLine(std::string_view s) {
     return true;
 }
 
+// The last data line of lines From..Before-1 (From - 1: none). Read forward in windows that
+// grow towards From, so that a file read in blocks is read on rather than searched backwards.
+template <class Lines>
+long long LastDataLine(Lines& l, long long from, long long before) {
+    before = std::min(before, l.Count());
+    for (long long end = before, size = 16; end > from; end -= size, size *= 2) {
+        const long long begin = std::max(from, end - size);
+        long long last = -1;
+        for (long long i = begin; i < end; ++i)
+            if (IsNecDataLine(l[i])) last = i;
+        if (last >= 0) return last;
+    }
+    return from - 1;
+}
+
+// Whether a line, less its leading blanks, is a beginning of the magnetic block's title.
+bool BeginsMagneticTitle(std::string_view s) {
+    constexpr std::string_view title = "-------- NEAR MAGNETIC FIELDS";
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    return !s.empty() && title.starts_with(s);
+}
+
 // What the NEC readers need to know of the lines before they read the points: the first line
 // containing "INPUT POWER" and each title, the start of each block (its first data line within
 // the five lines below the title, else the fifth line below it), and the first empty line at or
@@ -972,8 +1056,34 @@ struct NecFacts {
     }
 };
 
+// The power word of the text after "INPUT POWER": its first FloatChars word, and the whole word
+// around it up to the blanks, tabs and controls (what an error quotes: "-NAN", not "-").
+struct PowerWord {
+    std::string_view number, whole;
+};
+
+PowerWord FindPowerWord(std::string_view rest) {
+    std::size_t b = 0;
+    while (b < rest.size() && !FloatChars.Contains(rest[b])) ++b;
+    std::size_t e = b;
+    while (e < rest.size() && FloatChars.Contains(rest[e])) ++e;
+    std::size_t wb = b, we = e;
+    const auto blank = [](char ch) { return static_cast<unsigned char>(ch) <= ' '; };
+    while (wb > 0 && !blank(rest[wb - 1])) --wb;
+    while (we < rest.size() && !blank(rest[we])) ++we;
+    return {rest.substr(b, e - b), rest.substr(wb, we - wb)};
+}
+
+// The line for the script window when the report holds notes of the engine.
+std::string StepSizeInfo(const std::string& FileName, long long Notes) {
+    return rtl::Format("Datei %s: %d %s „STEP SIZE LIMITED“ übergangen; die Simulation hat ihre "
+                       "Integrationsschrittweite nahe einem Draht über Grund begrenzt, die Werte "
+                       "dort können ungenauer sein",
+                       rtl::ExtractFileName(FileName), Notes, Notes == 1 ? "Hinweis" : "Hinweise");
+}
+
 template <class Lines>
-void ParseNec(Lines& l, const NecFacts& f, ReaderContext& c, NecLayout layout) {
+void ParseNec(Lines& l, const NecFacts& f, ReaderContext& c, NecLayout layout, const std::string& FileName) {
     const char* const format = layout == NecLayout::NecWin ? kNecWinFile : k4nec2File;
     const long long n = l.Count();
     // Power: the first line containing "INPUT POWER", less everything up to its last occurrence
@@ -987,23 +1097,40 @@ void ParseNec(Lines& l, const NecFacts& f, ReaderContext& c, NecLayout layout) {
     const std::string pline(l[f.power]);
     c.Line = f.power;
     const std::string rest = DropLeft(pline, PosAfterLast(pline, "INPUT POWER"));
-    const StringArray pw = StrSplitWords(rest, FloatChars);
     Expected power{"die Eingangsleistung", "„INPUT POWER = 1.0000E+02 WATTS“", format};
     power.cut = l.LastLineOpen() && f.power == n - 1;
-    if (pw.Length() == 0) RaiseMissing(power);
-    SetFilePower(c, ToFloat(pw[0], FastPathAllowed(), power, pw.Length() == 1 && rest.ends_with(pw[0])));
+    const PowerWord pw = FindPowerWord(rest);
+    if (pw.number.empty()) RaiseMissing(power);
+    {
+        long double v;
+        SetFilePower(c, FastPathAllowed() && FastDecimalToFloat(pw.number, v)
+                            ? static_cast<double>(v)
+                            : WordToDouble(pw.number, power, pw.whole, rest.ends_with(pw.whole)));
+    }
     c.Line = -1;
+
+    // A complete report ends each block with an empty line and further text: an electric block
+    // that runs to the end of the file, or a last line without a line end that begins the
+    // magnetic title, is the rest of a report cut short. Refused before any point is read.
+    if (f.titleH < 0) {
+        if (f.titleE >= 0 && f.emptyE < 0)
+            RaiseNoLine("Die Datei endet in den elektrischen Feldstärken" + FormatTail(data, true));
+        if (l.LastLineOpen() && BeginsMagneticTitle(l[n - 1]))
+            RaiseNoLine("Die Datei endet in der Überschrift der magnetischen Feldstärken" +
+                        FormatTail(data, true));
+    }
 
     // A missing title counts as Count: its block then lies past the end, as does a block whose
     // title is too near the end for a start. A 4nec2 block ends before its first empty line, at
-    // the last line when there is none.
+    // the last line when there is none; a NEC-Win Pro electric block at its last data line
+    // before the magnetic title, and its magnetic block has as many data lines.
     const long long titleE = f.titleE >= 0 ? f.titleE : n;
     const long long titleH = f.titleH >= 0 ? f.titleH : n;
     Pacer pacer(c);
 
     const long long startE = f.startE >= 0 ? f.startE : titleE + 5;
-    const long long endE =
-        layout == NecLayout::NecWin ? titleH - 11 : (f.emptyE >= 0 ? f.emptyE : n) - 1;
+    const long long endE = layout == NecLayout::NecWin ? LastDataLine(l, startE, titleH)
+                                                       : (f.emptyE >= 0 ? f.emptyE : n) - 1;
     const long long startH = f.startH >= 0 ? f.startH : titleH + 5;
     const long long endH = layout == NecLayout::NecWin ? startH + (endE - startE)
                                                        : (f.emptyH >= 0 ? f.emptyH : n) - 1;
@@ -1017,14 +1144,25 @@ void ParseNec(Lines& l, const NecFacts& f, ReaderContext& c, NecLayout layout) {
                       : "Die Datei endet, bevor die magnetischen Feldstärken so viele Zeilen haben "
                         "wie die elektrischen") +
         FormatTail(data, true);
-    if (!ReadNecBlock(l, c, pacer, startE, endE, true, layout, pastEnd)) return;
+    long long notes = 0;
+    const auto noted = [&] {
+        if (notes > 0 && c.Info) c.Info(StepSizeInfo(FileName, notes));
+    };
+    NecBlock blockE{f.titleE, startE, endE, -1, true};
+    if (!ReadNecBlock(l, c, pacer, blockE, layout, pastEnd, notes)) {
+        noted();
+        return;
+    }
     // A 4nec2 magnetic block that runs to the end of the file with fewer lines than the electric
-    // one is the rest of a report cut short (a complete block ends with an empty line).
-    if (layout == NecLayout::FourNec2 && f.titleH >= 0 && f.emptyH < 0 && linesH < linesE) {
+    // block has data lines is the rest of a report cut short (a complete block ends with an
+    // empty line).
+    if (layout == NecLayout::FourNec2 && f.titleH >= 0 && f.emptyH < 0 && linesH < blockE.read) {
         c.Line = -1;
         RaiseNoLine(pastEnd);
     }
-    ReadNecBlock(l, c, pacer, startH, endH, false, layout, pastEnd);
+    NecBlock blockH{f.titleH, startH, endH, layout == NecLayout::NecWin ? blockE.read : -1, false};
+    ReadNecBlock(l, c, pacer, blockH, layout, pastEnd, notes);
+    noted();
 }
 
 // ---- MMANA --------------------------------------------------------------------------------
@@ -1142,27 +1280,27 @@ void ReadEznec(NearFieldText& Lines, ReaderContext& Ctx) {
 void LoadNecWin(const std::string& FileName, ReaderContext& Ctx) {
     BeginRead(Ctx, ReaderPower);
     LoadFile(FileName, Ctx, NecFacts{},
-             [&Ctx](auto& l, const NecFacts& f) { ParseNec(l, f, Ctx, NecLayout::NecWin); });
+             [&](auto& l, const NecFacts& f) { ParseNec(l, f, Ctx, NecLayout::NecWin, FileName); });
 }
 
-void ReadNecWin(const NearFieldText& Lines, ReaderContext& Ctx) {
+void ReadNecWin(const NearFieldText& Lines, ReaderContext& Ctx, const std::string& FileName) {
     BeginRead(Ctx, ReaderPower);
     NecFacts f;
     ForEachLine(Lines, f);
-    ParseNec(Lines, f, Ctx, NecLayout::NecWin);
+    ParseNec(Lines, f, Ctx, NecLayout::NecWin, FileName);
 }
 
 void Load4nec2(const std::string& FileName, ReaderContext& Ctx) {
     BeginRead(Ctx, ReaderPower);
     LoadFile(FileName, Ctx, NecFacts{},
-             [&Ctx](auto& l, const NecFacts& f) { ParseNec(l, f, Ctx, NecLayout::FourNec2); });
+             [&](auto& l, const NecFacts& f) { ParseNec(l, f, Ctx, NecLayout::FourNec2, FileName); });
 }
 
-void Read4nec2(const NearFieldText& Lines, ReaderContext& Ctx) {
+void Read4nec2(const NearFieldText& Lines, ReaderContext& Ctx, const std::string& FileName) {
     BeginRead(Ctx, ReaderPower);
     NecFacts f;
     ForEachLine(Lines, f);
-    ParseNec(Lines, f, Ctx, NecLayout::FourNec2);
+    ParseNec(Lines, f, Ctx, NecLayout::FourNec2, FileName);
 }
 
 void LoadMMana(const std::string& FileName, ReaderContext& Ctx) {

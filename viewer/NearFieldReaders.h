@@ -8,8 +8,9 @@
 // expected: a line it needs is missing (rtl::EStringListError, the string list's index error),
 // a line lacks a word or field (rtl::ERangeError; in a data line: the file may be cut short), or
 // a word is no number (rtl::EConvertError): also text in or between the numbers of an EZNEC or
-// NEC data line ("NaN", "INF", "1.0D+00") and a number beyond the range of Double ("1e999"),
-// never read as infinite. Where the file may be cut short (its last line without a line end, a
+// NEC data line ("NaN", "INF", "1.0D+00"), a '_' or '|' joining two numbers ("4_9633E+00"; the
+// whole word is quoted) and a number beyond the range of Double ("1e999"), never read as
+// infinite. Where the file may be cut short (its last line without a line end, a
 // line missing that would follow everything the file holds), the text says so.
 // The readers of a file put the file's name and, where they know it, the line before the
 // error's text, and name a UTF-16 file's encoding after it. A line longer than MaxLineLength ends the reading at once (ELineTooLong), before
@@ -54,8 +55,8 @@ inline constexpr TCharSet FloatChars = [] {
     return s;
 }();
 
-// Divisor of the peak values of the NEC reports and MMANA files; a magnitude written as
-// 1.4142135623730951 gives exactly 1.
+// Divisor of the peak values of the NEC reports (E and H) and MMANA files; a magnitude written
+// as 1.4142135623730951 gives exactly 1.
 inline constexpr double Sqrt2 = 1.4142135623730951;
 
 // Powers set by every reader before it reads (W); a power found in the file replaces Power.
@@ -145,7 +146,7 @@ struct ReaderContext {
     // Called at pump time with the gauge value of the last point read (0..100), then Pump.
     std::function<void(int Percent)> Progress;
     std::function<void()> Pump;
-    // One log line (a power in the file that is not above 0).
+    // One log line (a power in the file that is not above 0, the engine's notes in a report).
     std::function<void(const std::string& Text)> Info;
     // The line being read (from 0), -1 while the reader reads no particular line: an error
     // names it.
@@ -171,16 +172,22 @@ void ReadEznec(NearFieldText& Lines, ReaderContext& Ctx);
 
 // The NEC reports: each block starts at its first data line (three numbers first) within the
 // five lines below its title, five lines below it when none is there; so the classic report
-// (a blank line under the title) and nec2c's (none under the electric title) read alike.
-// NEC-Win Pro report: the electric block ends 11 lines above the magnetic title, the magnetic
-// block has as many lines; an empty data line ends the reader.
+// (a blank line under the title) and nec2c's (none under the electric title) read alike. The
+// components are peak values: E and H are divided by the square root of 2. The engine's notes
+// between the data lines (a line holding "STEP SIZE LIMITED") are skipped; their number goes to
+// Info in one line naming the file. A report cut short in its electric block (the block runs to
+// the end of the file, or the file ends without a line end in the beginning of the magnetic
+// title) is refused before any point is read: the index error.
+// NEC-Win Pro report: the electric block ends at its last data line before the magnetic title,
+// the magnetic block has as many data lines; an empty data line ends the reader.
 void LoadNecWin(const std::string& FileName, ReaderContext& Ctx);
-void ReadNecWin(const NearFieldText& Lines, ReaderContext& Ctx);
+void ReadNecWin(const NearFieldText& Lines, ReaderContext& Ctx, const std::string& FileName = {});
 
 // 4nec2 report: each block ends before its first empty line. A magnetic block that runs to the
-// end of the file with fewer lines than the electric block is a report cut short: the index error.
+// end of the file with fewer lines than the electric block has data lines is a report cut
+// short: the index error.
 void Load4nec2(const std::string& FileName, ReaderContext& Ctx);
-void Read4nec2(const NearFieldText& Lines, ReaderContext& Ctx);
+void Read4nec2(const NearFieldText& Lines, ReaderContext& Ctx, const std::string& FileName = {});
 
 // MMANA comma-separated text; line 0 holds the units ("V/m", "AT/m").
 void LoadMMana(const std::string& FileName, ReaderContext& Ctx);

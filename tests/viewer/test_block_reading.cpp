@@ -78,8 +78,8 @@ Outcome ExpectSameAsWholeText(Format f, const std::string& file) {
             NearFieldText l = NearFieldText::FromFile(file);
             switch (f) {
                 case Format::Eznec: ReadEznec(l, c); break;
-                case Format::NecWin: ReadNecWin(l, c); break;
-                case Format::FourNec2: Read4nec2(l, c); break;
+                case Format::NecWin: ReadNecWin(l, c, file); break;
+                case Format::FourNec2: Read4nec2(l, c, file); break;
                 case Format::MMana: ReadMMana(l, c); break;
             }
         } catch (ELineTooLong& e) {
@@ -211,6 +211,32 @@ TEST_F(GeneratedFiles, LineEndAcrossTheBlockBorder) {
         // The CR of this line at `at`.
         t += std::string(at - t.size() - 13, ' ') + "1 2 3 4 5 6 7\r\n" + line + line;
         ExpectSameAsWholeText(Format::Eznec, Write("cr" + std::to_string(at), t));
+    }
+}
+
+// A report whose blocks hold the engine's notes and reach past several checkpoints: NEC-Win Pro
+// finds the electric block's last data line before the magnetic title by reading forward, and
+// both readers skip the notes, as with the whole text.
+TEST_F(GeneratedFiles, NotesAndBlockEndsAcrossTheCheckpoints) {
+    const auto block = [](const char* title, int lines) {
+        std::string t = std::string("  ") + title + "\n     ------- LOCATION -------\n      X  Y  Z\n    METERS\n";
+        char buf[128];
+        for (int i = 0; i < lines; ++i) {
+            if (i % 97 == 3) t += "  ROM2 -- STEP SIZE LIMITED AT Z = -3.18642E-03\n";
+            std::snprintf(buf, sizeof buf, "%10.4f%10.4f%10.4f   %10.4E %7.2f   %10.4E %7.2f   %10.4E %7.2f\n",
+                          i % 100 * 0.1, i / 100 * 0.1, 1.5, 1.0 + i, 10.0, 2.0, -20.0, 0.5 * i, 30.0);
+            t += buf;
+        }
+        return t + "\n\n\n  DATA CARD No:   5 NH   0     3     1     1\n\n\n";
+    };
+    const std::string report = "  INPUT POWER   =  5.0000E+01 Watts\n\n" + block("NEAR ELECTRIC FIELDS", 12000) +
+                               block("NEAR MAGNETIC FIELDS", 12000) + "  TOTAL RUN TIME: 0 msec";
+    for (Format f : {Format::NecWin, Format::FourNec2}) {
+        const Outcome o = ExpectSameAsWholeText(f, Write("notes.out", report));
+        EXPECT_EQ(o.error, "");
+        EXPECT_EQ(o.a[3].Length(), 24000);
+        ASSERT_EQ(o.info.size(), 1u);
+        EXPECT_NE(o.info[0].find(": 248 Hinweise"), std::string::npos) << o.info[0];
     }
 }
 

@@ -14,7 +14,9 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QApplication>
@@ -137,10 +139,11 @@ struct Case {
 // Points shared by several fixtures.
 const Pt EzFirst{0, -0.5, 0.0, 1.5, 5.0016, 4.9633, 0, 0.6181};
 const Pt NecE0{0, -1.0, 2.0, 1.5, 3.5355339059327373, 2.1213203435596424, 2.8284271247461898, 0};
-const Pt NecH3{3, -1.0, 2.0, 101.5, 0.05, 0.03, 0, 0.04};
+// Magnetic components are peak values too: divided by the square root of 2 (0.03 / sqrt 2 ...).
+const Pt NecH3{3, -1.0, 2.0, 101.5, 0.035355339059327376, 0.021213203435596427, 0, 0.028284271247461901};
 const Pt SmallE1{1, 0.0, 2.0, 1.5, 5.017346877, 5.017346877, 4.050731907e-10, 2.948423146e-09};
 const Pt E4nec0{0, -1.0, 2.0, 1.5, 5.045308919, 4.951939499, 0.1295348912, 0.9574225817};
-const Pt H4nec{3, -1.0, 2.0, 101.5, 0.03493883502, 8.1342e-05, 0.034565, 0.0050967};
+const Pt H4nec{3, -1.0, 2.0, 101.5, 0.03493883502 / Sqrt2, 8.1342e-05 / Sqrt2, 0.034565 / Sqrt2, 0.0050967 / Sqrt2};
 
 Pt At(int i, Pt p) {
     p.i = i;
@@ -190,11 +193,16 @@ TEST_F(ReaderTest, FixturesGiveTheDocumentedPoints) {
         {Reader::NecWin, "nwp/basic.nou", 6, 100, Err::None, {NecE0, NecH3}, {0, 50, 100, 0, 50, 100}},
         {Reader::NecWin, "nwp/crlf.nou", 6, 100, Err::None, {NecE0, NecH3}, {}},
         {Reader::NecWin, "nwp/count.nou", 8, 100, Err::None,
-         {NecE0, {7, 2.0, 2.0, 101.5, 0.0348544638, 0.00015517, 0.033471, 0.0097212}}, {}},
+         {NecE0, {7, 2.0, 2.0, 101.5, 0.0348544638 / Sqrt2, 0.00015517 / Sqrt2, 0.033471 / Sqrt2, 0.0097212 / Sqrt2}}, {}},
         {Reader::NecWin, "nwp/empty_line_in_e.nou", 2, 100, Err::None, {SmallE1}, {}},
-        {Reader::NecWin, "nwp/no_magnetic.nou", 2, 100, Err::Index, {SmallE1}, {}},
+        {Reader::NecWin, "nwp/no_magnetic.nou", 6, 100, Err::Index, {SmallE1}, {}},
         {Reader::NecWin, "4nec2/no_power.out", 0, 100, Err::Index, {}, {}},
-        {Reader::NecWin, "4nec2/e_and_h.out", 0, 80.897, Err::None, {}, {}},
+        // nec2c's layout (6 lines, not 10, between the blocks): every line read
+        {Reader::NecWin, "4nec2/e_and_h.out", 6, 80.897, Err::None, {E4nec0, H4nec}, {}},
+        {Reader::NecWin, "4nec2/unmended.out", 6, 80.897, Err::None, {E4nec0, H4nec}, {}},
+        {Reader::NecWin, "4nec2/notes.out", 6, 80.897, Err::None, {E4nec0, H4nec}, {}},
+        // notes skipped: three magnetic data lines read although a note stands among them
+        {Reader::NecWin, "nwp/notes.nou", 6, 100, Err::None, {NecE0, NecH3}, {20, 80, 100, 0, 50, 100}},
         // 4nec2
         {Reader::FourNec2, "4nec2/e_and_h.out", 6, 80.897, Err::None, {E4nec0, H4nec}, {}},
         {Reader::FourNec2, "4nec2/crlf.out", 6, 80.897, Err::None, {E4nec0, H4nec}, {}},
@@ -204,10 +212,11 @@ TEST_F(ReaderTest, FixturesGiveTheDocumentedPoints) {
         {Reader::FourNec2, "4nec2/page_header.out", 5, 80.897, Err::None, {}, {0, 100, 0, 50, 100}},
         {Reader::FourNec2, "4nec2/last_block_at_eof.out", 6, 80.897, Err::None, {E4nec0, H4nec}, {}},
         {Reader::FourNec2, "4nec2/truncated.out", 5, 80.897, Err::Range,
-         {{4, 0.0, 2.0, 101.5, 0.0353225015, 2.3928e-13, 0.034943, 0.0051639}}, {}},
+         {{4, 0.0, 2.0, 101.5, 0.0353225015 / Sqrt2, 2.3928e-13 / Sqrt2, 0.034943 / Sqrt2, 0.0051639 / Sqrt2}}, {}},
         {Reader::FourNec2, "4nec2/sqrt2.out", 2, 80.897, Err::None,
          {{0, 0, 0, 1.5, 1, 1, 0, 0},
-          {1, 0, 0, 101.5, 1.4142135623730951, 1.4142135623730951, 0, 0}}, {100, 100}},
+          {1, 0, 0, 101.5, 1, 1, 0, 0}}, {100, 100}},
+        {Reader::FourNec2, "4nec2/notes.out", 6, 80.897, Err::None, {E4nec0, H4nec}, {20, 80, 100, 0, 33, 100}},
         {Reader::FourNec2, "4nec2/no_power.out", 0, 100, Err::Index, {}, {}},
         // MMANA
         {Reader::MMana, "mmana/basic.txt", 3, 50, Err::None,
@@ -247,7 +256,8 @@ TEST_F(ReaderTest, FixturesGiveTheDocumentedPoints) {
             EXPECT_EQ(run.gauge, c.gauge);
         }
         EXPECT_EQ(run.pumps, static_cast<int>(run.gauge.size()));
-        EXPECT_TRUE(run.info.empty());
+        // The fixtures with the engine's notes log one line (NotesAreSkippedAndCounted).
+        EXPECT_EQ(run.info.size(), std::string(c.file).find("notes.") == std::string::npos ? 0u : 1u);
     }
 }
 
@@ -315,16 +325,16 @@ TEST_F(ReaderTest, PageHeaderEndsThe4nec2Block) {
     EXPECT_EQ(run.tz[2], 101.5);  // the third point is already magnetic
 }
 
-// Numbers are held as Double: a peak value written as the square root of 2 gives exactly 1, and
-// 0.35 (just below in binary) rounds to 0.3.
+// Numbers are held as Double: a peak value written as the square root of 2 gives exactly 1, in
+// the electric and the magnetic block, and 0.35 (just below in binary) rounds to 0.3.
 TEST_F(ReaderTest, DoubleValuesGiveExactResults) {
     ReaderRun run;
     Load4nec2(Data + "/4nec2/sqrt2.out", run.ctx);
     ASSERT_EQ(run.Count(), 2);
     EXPECT_EQ(run.tEx[0], 1.0);
     EXPECT_EQ(run.tE[0], 1.0);
-    EXPECT_EQ(run.tEx[1], 1.4142135623730951);
-    EXPECT_EQ(run.tE[1], 1.4142135623730951);
+    EXPECT_EQ(run.tEx[1], 1.0);
+    EXPECT_EQ(run.tE[1], 1.0);
     ReaderRun r;
     LoadEznec(Data + "/eznec/rounding.txt", r.ctx);
     ASSERT_EQ(r.Count(), 5);
@@ -338,7 +348,8 @@ TEST_F(ReaderTest, SampleDipoleReport) {
     ASSERT_EQ(r4.Count(), 13448);
     EXPECT_EQ(r4.power, 100);
     ExpectPoint(r4, {0, -10.0, -10.0, 0.5, 2.141115935, 1.042133974, 0.3522098877, 1.836921996}, "4nec2");
-    ExpectPoint(r4, {6724, -10.0, -10.0, 100.5, 0.01352319194, 0.0013565, 0.013042, 0.003308}, "4nec2");
+    ExpectPoint(r4, {6724, -10.0, -10.0, 100.5, 0.01352319194 / Sqrt2, 0.0013565 / Sqrt2, 0.013042 / Sqrt2,
+                     0.003308 / Sqrt2}, "4nec2");
     for (int i = 0; i < r4.Count(); ++i) {
         const double z = r4.tz[i];
         if (i < 6724) {
@@ -347,9 +358,16 @@ TEST_F(ReaderTest, SampleDipoleReport) {
             ASSERT_TRUE(z >= 100.5 && z <= 102.0) << i;
         }
     }
+    // NEC-Win Pro reads every line of nec2c's report too (7 lines, not 11, before the magnetic
+    // title), the same points.
     ReaderRun rn;
     LoadNecWin(file, rn.ctx);
-    EXPECT_EQ(rn.Count(), 13440);
+    ASSERT_EQ(rn.Count(), 13448);
+    EXPECT_EQ(rn.tx.vec(), r4.tx.vec());
+    EXPECT_EQ(rn.tz.vec(), r4.tz.vec());
+    EXPECT_EQ(rn.tE.vec(), r4.tE.vec());
+    EXPECT_EQ(rn.tEx.vec(), r4.tEx.vec());
+    EXPECT_EQ(rn.tEz.vec(), r4.tEz.vec());
 }
 
 // Errors leave the reader with the platform's error classes; the points before stay and the
@@ -496,8 +514,9 @@ TEST_F(ReaderTest, ErrorsNameTheFileAndTheLine) {
         {Reader::MMana, mmanaUmlaut.path, ", Zeile 2: ",
          "Hier wird eine durch Kommas geteilte Zeile mit Koordinaten und Feldstärke erwartet, doch "
          "„ü“ ist keine Zahl; die Datei ist keine MMANA-Nahfeldausgabe"},
-        {Reader::FourNec2, dipoleCut.path, ", Zeile 240: ",
-         fieldLine + "; die Datei ist unvollständig oder keine 4nec2-Nahfeldausgabe"},
+        {Reader::FourNec2, dipoleCut.path, ": ",
+         "Die Datei endet in den elektrischen Feldstärken; die Datei ist unvollständig oder keine "
+         "4nec2-Nahfeldausgabe"},
         {Reader::Eznec, ezOverflow.path, ", Zeile 3: ",
          fieldLine + ", doch „1e999“ liegt außerhalb des Zahlenbereichs; die Datei ist keine "
                      "EZNEC-Nahfeldausgabe"},
@@ -709,9 +728,8 @@ TEST_F(ReaderTest, ReportCutInItsMagneticBlockIsIncomplete) {
     for (int lines : {1, 3, 104, 6724 + 3}) {
         SCOPED_TRACE(lines);
         const TempFile cut("feldor_cut_magnetic.out", report.substr(0, lineEndAfter(title, lines)));
-        // NEC-Win Pro reads as many magnetic lines as its electric block has (6720 here).
+        // NEC-Win Pro reads as many magnetic lines as its electric block has (6724).
         for (Reader r : {Reader::FourNec2, Reader::NecWin}) {
-            if (r == Reader::NecWin && lines > 6720) continue;
             ReaderRun run;
             try {
                 Load(r, cut.path, run.ctx);
@@ -720,7 +738,9 @@ TEST_F(ReaderTest, ReportCutInItsMagneticBlockIsIncomplete) {
                 EXPECT_EQ(e.Message, "Datei " + cut.path + ": " + cutText +
                                          (r == Reader::FourNec2 ? "4nec2-Nahfeldausgabe" : "NEC-Win-Pro-Ausgabe"));
             }
-            if (r == Reader::FourNec2) EXPECT_EQ(run.Count(), 6724);  // no magnetic point
+            if (r == Reader::FourNec2) {
+                EXPECT_EQ(run.Count(), 6724);  // no magnetic point
+            }
         }
     }
     // The whole magnetic block without its last line end reads as the whole report.
@@ -752,7 +772,7 @@ TEST_F(ReaderTest, FileCutInItsLastWordSaysItIsIncomplete) {
     const std::string cutTail = "; die Datei ist unvollständig oder keine ";
     const std::string wholeTail = "; die Datei ist keine ";
     const std::string ez = upTo("eznec/basic.txt", "    0.500     0.000", "5.0016E");
-    const std::string four = upTo("4nec2/e_and_h.out", "    1.0000    2.0000    1.5000   7.0031", "1.3540E");
+    const std::string four = upTo("4nec2/e_and_h.out", "    1.0000    2.0000    1.5000   8.1342E-05", "5.0967E");
     const std::string nwp = upTo("nwp/basic.nou", "    1.0000    2.0000    1.5000   8.1342E-05", "5.0967E");
     const std::string necPower = "INPUT POWER = 1.0000E";
     const std::string powerText = "Hier wird die Eingangsleistung erwartet (z. B. „INPUT POWER = 1.0000E+02 WATTS“), doch ";
@@ -774,8 +794,8 @@ TEST_F(ReaderTest, FileCutInItsLastWordSaysItIsIncomplete) {
     const std::vector<Cut> cuts = {
         {Reader::Eznec, ez, "", field + "„5.0016E“ ist keine Zahl" + cutTail + "EZNEC-Nahfeldausgabe", Err::Convert},
         {Reader::Eznec, ez, "\n", field + "„5.0016E“ ist keine Zahl" + wholeTail + "EZNEC-Nahfeldausgabe", Err::Convert},
-        {Reader::FourNec2, four, "", field + "„1.3540E“ ist keine Zahl" + cutTail + "4nec2-Nahfeldausgabe", Err::Convert},
-        {Reader::FourNec2, four, "\r\n", field + "„1.3540E“ ist keine Zahl" + wholeTail + "4nec2-Nahfeldausgabe", Err::Convert},
+        {Reader::FourNec2, four, "", field + "„5.0967E“ ist keine Zahl" + cutTail + "4nec2-Nahfeldausgabe", Err::Convert},
+        {Reader::FourNec2, four, "\r\n", field + "„5.0967E“ ist keine Zahl" + wholeTail + "4nec2-Nahfeldausgabe", Err::Convert},
         {Reader::NecWin, nwp, "", field + "„5.0967E“ ist keine Zahl" + cutTail + "NEC-Win-Pro-Ausgabe", Err::Convert},
         {Reader::NecWin, nwp, "\r", field + "„5.0967E“ ist keine Zahl" + wholeTail + "NEC-Win-Pro-Ausgabe", Err::Convert},
         {Reader::FourNec2, necPower, "", powerText + "„1.0000E“ ist keine Zahl" + cutTail + "4nec2-Nahfeldausgabe", Err::Convert},
@@ -912,12 +932,14 @@ TEST_F(ReaderTest, OverlongLineEndsTheReadingAtOnce) {
     }
 }
 
-// '_', '|' and controls separate words; text after the seventh word is not read. (Letters and
-// non-ASCII characters in or between the numbers refuse the line: TextInAnEznecDataLineIsRefused.)
+// Blanks, tabs and controls separate words, and so do '_' and '|' between them; text after the
+// seventh word is not read. (A '_' or '|' joining two numbers refuses the line:
+// MarkJoiningTwoNumbersIsText; letters and non-ASCII characters in or between the numbers:
+// TextInAnEznecDataLineIsRefused.)
 TEST_F(ReaderTest, DataWordsAreRunsOfNumberCharacters) {
     ReaderRun run;
     NearFieldText t = NearFieldText::FromText(
-        "Power = 100 watts\nX\n1.04|2.0_3.0\t4.0 \x01" "5.0 6,0 7.0e+00 trailing\n");
+        "Power = 100 watts\nX\n1.04 | 2.0 _3.0|\t4.0 \x01" "5.0\x7F" "6,0 7.0e+00 trailing\n");
     ReadEznec(t, run.ctx);
     ASSERT_EQ(run.Count(), 1);
     ExpectPoint(run, {0, 1.0, 2.0, 3.0, 7.0, 4.0, 5.0, 6.0}, "words");
@@ -1165,6 +1187,450 @@ TEST(RoundCoordinateTest, SameAsRoundDigits) {
     EXPECT_EQ(errors, 2);  // 1e18 and 1e300 lie outside the 64-bit range after scaling
     EXPECT_THROW(RoundCoordinate(1e300 * 1e10), rtl::EInvalidOp);  // infinite
     EXPECT_THROW(RoundCoordinate(std::nan("")), rtl::EInvalidOp);
+}
+
+// ---- NEC reports as nec2c writes them ----------------------------------------------------
+
+namespace {
+
+bool HaveNec2c() { return std::system("command -v nec2c >/dev/null 2>&1") == 0; }
+
+std::string ReadAll(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// nec2c's report of a deck, as nec2c writes it (the NEC-Win Pro ".nou" of the tests), and the
+// same with the blank line put back under the electric title (the classic layout,
+// scripts/make-samples.sh).
+struct Nec2cReport {
+    std::string raw, mended;
+};
+
+Nec2cReport RunNec2c(const std::string& name, const std::string& deck) {
+    const std::string in = TempPath(name + ".nec"), out = TempPath(name + ".out");
+    std::ofstream(in, std::ios::binary) << deck;
+    const std::string cmd = "nec2c -i '" + in + "' -o '" + out + "' >/dev/null 2>&1";
+    Nec2cReport r;
+    if (std::system(cmd.c_str()) != 0) return r;
+    r.raw = ReadAll(out);
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+    r.mended = r.raw;
+    const std::size_t title = r.mended.find("NEAR ELECTRIC FIELDS");
+    if (title != std::string::npos) r.mended.insert(r.mended.find('\n', title) + 1, "\n");
+    return r;
+}
+
+// A data line of nec2c's report as nec2c's own numbers: x, y, z and the magnitude and phase of
+// each component.
+struct NecLine {
+    double v[9];
+};
+
+// The data lines of each block: the lines of nine numbers after each title.
+struct NecBlocks {
+    std::vector<NecLine> e, h;
+    int notes = 0;  // lines holding "STEP SIZE LIMITED"
+};
+
+NecBlocks ParseNec2cReport(const std::string& report) {
+    NecBlocks b;
+    std::istringstream in(report);
+    std::vector<NecLine>* block = nullptr;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("NEAR ELECTRIC FIELDS") != std::string::npos) block = &b.e;
+        if (line.find("NEAR MAGNETIC FIELDS") != std::string::npos) block = &b.h;
+        if (line.find("STEP SIZE LIMITED") != std::string::npos) ++b.notes;
+        NecLine l;
+        char rest = 0;
+        if (block && std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf %lf %c", &l.v[0], &l.v[1],
+                                 &l.v[2], &l.v[3], &l.v[4], &l.v[5], &l.v[6], &l.v[7], &l.v[8], &rest) == 9)
+            block->push_back(l);
+    }
+    return b;
+}
+
+// Within two units in the last place of a Double.
+bool Ulps(double actual, double expected) {
+    return std::fabs(actual - expected) <= 4.5e-16 * std::fabs(expected);
+}
+
+// The reader's points against nec2c's lines: coordinates to 0.1 m, the magnetic ones 100 m
+// higher, every component nec2c's peak value divided by the square root of 2 (effective value).
+void ExpectNec2cPoints(const ReaderRun& run, const NecBlocks& b, const std::string& where) {
+    ASSERT_EQ(run.Count(), static_cast<int>(b.e.size() + b.h.size())) << where;
+    const double root2 = std::sqrt(2.0);
+    int i = 0;
+    for (const std::vector<NecLine>* block : {&b.e, &b.h})
+        for (const NecLine& l : *block) {
+            const double up = block == &b.h ? 100 : 0;
+            const double c[3] = {l.v[3] / root2, l.v[5] / root2, l.v[7] / root2};
+            const double mag = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+            ASSERT_TRUE(run.tx[i] == std::round(l.v[0] * 10) / 10 && run.ty[i] == std::round(l.v[1] * 10) / 10 &&
+                        run.tz[i] == std::round(l.v[2] * 10) / 10 + up && Ulps(run.tEx[i], c[0]) &&
+                        Ulps(run.tEy[i], c[1]) && Ulps(run.tEz[i], c[2]) && Ulps(run.tE[i], mag))
+                << where << " point " << i << ": " << run.tx[i] << " " << run.tz[i] << " E " << run.tE[i]
+                << " want " << mag;
+            ++i;
+        }
+}
+
+const std::string kStepSizeText =
+    " „STEP SIZE LIMITED“ übergangen; die Simulation hat ihre Integrationsschrittweite nahe "
+    "einem Draht über Grund begrenzt, die Werte dort können ungenauer sein";
+
+}  // namespace
+
+// The engine's notes between the data lines are skipped in either block and counted in one line
+// for the script window; NEC-Win Pro counts data lines, not notes, for its magnetic block. A
+// line that only resembles a note is refused as before.
+TEST_F(ReaderTest, NotesAreSkippedAndCounted) {
+    const struct {
+        Reader reader;
+        const char* notes;
+        const char* plain;  // the same report without the notes
+    } cases[] = {{Reader::NecWin, "nwp/notes.nou", "nwp/basic.nou"},
+                 {Reader::FourNec2, "4nec2/notes.out", "4nec2/e_and_h.out"},
+                 {Reader::NecWin, "4nec2/notes.out", "4nec2/e_and_h.out"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notes);
+        ReaderRun noted, plain;
+        Load(c.reader, Data + "/" + c.notes, noted.ctx);
+        Load(c.reader, Data + "/" + c.plain, plain.ctx);
+        ASSERT_EQ(noted.Count(), 6);
+        EXPECT_EQ(noted.tx.vec(), plain.tx.vec());
+        EXPECT_EQ(noted.tz.vec(), plain.tz.vec());
+        EXPECT_EQ(noted.tE.vec(), plain.tE.vec());
+        EXPECT_EQ(noted.tEy.vec(), plain.tEy.vec());
+        const std::string name = rtl::ExtractFileName(c.notes);
+        EXPECT_EQ(noted.info, std::vector<std::string>{"Datei " + name + ": 4 Hinweise" + kStepSizeText});
+        EXPECT_TRUE(plain.info.empty());
+    }
+    // One note; a note as the first line of a block; other text stays refused.
+    const std::string head = "INPUT POWER = 1.0000E+02 WATTS\nNEAR ELECTRIC FIELDS\n";
+    const std::string data = "   -1.0000    2.0000    1.5000   3.0000E+00  0.00   4.0000E+00  0.00   0.0000E+00  0.00\n";
+    const std::string note = "  ROM2 -- STEP SIZE LIMITED AT Z = -3.18642E-03\n";
+    ReaderRun one;
+    Read4nec2(NearFieldText::FromText(head + note + data + data + "\n"), one.ctx, "/tmp/a/b.out");
+    EXPECT_EQ(one.Count(), 2);
+    EXPECT_EQ(one.info, std::vector<std::string>{"Datei b.out: 1 Hinweis" + kStepSizeText});
+    for (const std::string& other : {std::string("  ROM2 -- STEP SIZE CHANGED AT Z = 1.0\n"),
+                                     std::string("  ROM2 -- STEP SIZE\n")}) {
+        ReaderRun run;
+        EXPECT_THROW(Read4nec2(NearFieldText::FromText(head + data + other + data + "\n"), run.ctx),
+                     rtl::EConvertError)
+            << other;
+        EXPECT_EQ(run.Count(), 1);
+    }
+}
+
+// A quarter-wave vertical over sea water (Sommerfeld ground) with points from 0 to 2 m beside
+// it: nec2c writes its step-size notes between the data lines. Both readers, on the report as
+// nec2c writes it and in the classic layout, give every point as nec2c's numbers divided by the
+// square root of 2, and one line naming the notes.
+TEST_F(ReaderTest, Nec2cVerticalOverSeaWaterReadsPointForPoint) {
+    if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+    const Nec2cReport report = RunNec2c("feldor_vertical_sea", R"(CM Quarter-wave vertical over sea water
+CE
+GW  1  10   0.0  0.0  0.0   0.0  0.0  5.3   0.005
+GE  1
+GN  2   0   0   0   80.0   5.0
+FR  0   1   0   0   14.15  0.0
+EX  0   1   1   0   100.0  0.0
+NE  0   21  1  21   0.0  0.0  0.0   0.1  0.0  0.1
+NH  0   21  1  21   0.0  0.0  0.0   0.1  0.0  0.1
+EN
+)");
+    ASSERT_FALSE(report.raw.empty());
+    const NecBlocks blocks = ParseNec2cReport(report.raw);
+    ASSERT_EQ(blocks.e.size(), 441u);
+    ASSERT_EQ(blocks.h.size(), 441u);
+    ASSERT_GT(blocks.notes, 10);
+    EXPECT_EQ(ParseNec2cReport(report.mended).notes, blocks.notes);
+    const TempFile nou("feldor_vertical_sea.nou", report.raw);
+    const TempFile out("feldor_vertical_sea.out", report.mended);
+    for (const TempFile* file : {&nou, &out})
+        for (Reader r : {Reader::NecWin, Reader::FourNec2}) {
+            const std::string where = file->path + (r == Reader::NecWin ? " NEC-Win Pro" : " 4nec2");
+            ReaderRun run;
+            Load(r, file->path, run.ctx);
+            ExpectNec2cPoints(run, blocks, where);
+            EXPECT_NEAR(run.power, 87.644, 0.0005) << where;
+            EXPECT_EQ(run.info, std::vector<std::string>{"Datei " + rtl::ExtractFileName(file->path) + ": " +
+                                                         std::to_string(blocks.notes) + " Hinweise" +
+                                                         kStepSizeText})
+                << where;
+        }
+}
+
+// nec2c's report of the example through NEC-Win Pro: every point of both blocks, as nec2c's
+// numbers give it (the electric block ends at its last data line, 7 lines above the title).
+TEST_F(ReaderTest, Nec2cReportThroughNecWinHasEveryPoint) {
+    const std::string sample = std::string(FELDOR_SOURCE_DIR) + "/samples/dipol20m.out";
+    const NecBlocks blocks = ParseNec2cReport(ReadAll(sample));
+    ASSERT_EQ(blocks.e.size(), 6724u);
+    ReaderRun run;
+    LoadNecWin(sample, run.ctx);
+    ExpectNec2cPoints(run, blocks, "dipol20m.out");
+    if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+    const Nec2cReport fresh = RunNec2c("feldor_dipole_nwp", ReadAll(std::string(FELDOR_SOURCE_DIR) + "/samples/dipol20m.nec"));
+    const TempFile nou("feldor_dipole.nou", fresh.raw);
+    ReaderRun raw;
+    LoadNecWin(nou.path, raw.ctx);
+    ExpectNec2cPoints(raw, ParseNec2cReport(fresh.raw), "nec2c now");
+}
+
+namespace {
+
+// The E and H magnitudes of one antenna as read in one layout, per point of the grid.
+struct Fields {
+    std::vector<double> e, h;
+};
+
+// The points of a run whose first half is electric and second half magnetic, in the same order.
+Fields SplitFields(const ReaderRun& run) {
+    Fields f;
+    const int n = run.Count() / 2;
+    for (int i = 0; i < n; ++i) {
+        f.e.push_back(run.tE[i]);
+        f.h.push_back(run.tE[n + i]);
+    }
+    return f;
+}
+
+}  // namespace
+
+// One antenna (a 20 m dipole over real ground, nec2c) in all four layouts: the two NEC reports
+// as nec2c writes them, EZNEC's text of effective values and MMANA's comma text of peak values,
+// each with the digits the program writes. Every layout gives the same E, H and E/H within those
+// digits.
+TEST_F(ReaderTest, OneAntennaInFourLayoutsGivesTheSameFields) {
+    if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+    const Nec2cReport report = RunNec2c("feldor_four_layouts", R"(CM 20 m dipole 10 m over real ground
+CE
+GW  1  21   -5.05  0.0  10.0    5.05  0.0  10.0   0.001
+GE  1
+GN  2   0   0   0   13.0   0.005
+FR  0   1   0   0   14.15  0.0
+EX  0   1   11  0   100.0  0.0
+NE  0   9  9  2   -8.0  -8.0  1.0   2.0  2.0  1.0
+NH  0   9  9  2   -8.0  -8.0  1.0   2.0  2.0  1.0
+EN
+)");
+    ASSERT_FALSE(report.raw.empty());
+    const NecBlocks blocks = ParseNec2cReport(report.raw);
+    ASSERT_EQ(blocks.e.size(), 162u);
+    ASSERT_EQ(blocks.h.size(), 162u);
+
+    // EZNEC: one file per field, effective components and their total ("%10.4E").
+    const double root2 = std::sqrt(2.0);
+    const auto eznec = [&](const std::vector<NecLine>& block, bool magnetic) {
+        std::string t = "Feldor test file\r\n\r\nFrequency = 14.15 MHz\r\nPower = 100 watts\r\n\r\n";
+        t += magnetic ? "Magnetic Field (A/m, RMS)\r\n\r\n" : "Electric Field (V/m, RMS)\r\n\r\n";
+        t += "X (m)     Y (m)     Z (m)       Ex           Ey           Ez           E total\r\n";
+        char buf[160];
+        for (const NecLine& l : block) {
+            const double c[3] = {l.v[3] / root2, l.v[5] / root2, l.v[7] / root2};
+            std::snprintf(buf, sizeof buf, "%9.3f %9.3f %9.3f   %10.4E   %10.4E   %10.4E   %10.4E\r\n", l.v[0],
+                          l.v[1], l.v[2], c[0], c[1], c[2], std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]));
+            t += buf;
+        }
+        return t;
+    };
+    // MMANA: one file per field, the peak magnitude in field 6.
+    const auto mmana = [&](const std::vector<NecLine>& block, bool magnetic) {
+        std::string t = magnetic ? "X(m),Y(m),Z(m),Hx,Hy,Hz,H(AT/m)\n" : "X(m),Y(m),Z(m),Ex,Ey,Ez,E(V/m)\n";
+        char buf[160];
+        for (const NecLine& l : block) {
+            std::snprintf(buf, sizeof buf, "%.3f,%.3f,%.3f,%.4E,%.4E,%.4E,%.4E\n", l.v[0], l.v[1], l.v[2], l.v[3],
+                          l.v[5], l.v[7], std::sqrt(l.v[3] * l.v[3] + l.v[5] * l.v[5] + l.v[7] * l.v[7]));
+            t += buf;
+        }
+        return t;
+    };
+    const TempFile nou("feldor_four.nou", report.raw), out("feldor_four.out", report.mended),
+        ezE("feldor_four_e.txt", eznec(blocks.e, false)), ezH("feldor_four_h.txt", eznec(blocks.h, true)),
+        mmE("feldor_four_e.csv", mmana(blocks.e, false)), mmH("feldor_four_h.csv", mmana(blocks.h, true));
+    std::vector<std::pair<std::string, Fields>> layouts;
+    for (const auto& [name, reader, files] :
+         {std::tuple{"NEC-Win Pro", Reader::NecWin, std::vector<std::string>{nou.path}},
+          std::tuple{"4nec2", Reader::FourNec2, std::vector<std::string>{out.path}},
+          std::tuple{"EZNEC", Reader::Eznec, std::vector<std::string>{ezE.path, ezH.path}},
+          std::tuple{"MMANA", Reader::MMana, std::vector<std::string>{mmE.path, mmH.path}}}) {
+        ReaderRun run;
+        for (const std::string& f : files) Load(reader, f, run.ctx);
+        ASSERT_EQ(run.Count(), 324) << name;
+        layouts.emplace_back(name, SplitFields(run));
+    }
+    // Five significant digits in each layout: a relative 1e-4 between two of them.
+    const auto close = [](double a, double b) { return std::fabs(a - b) <= 1e-4 * std::fabs(b); };
+    const Fields& ref = layouts[0].second;
+    for (const auto& [name, f] : layouts)
+        for (std::size_t i = 0; i < ref.e.size(); ++i) {
+            ASSERT_GT(ref.h[i], 0) << i;
+            EXPECT_TRUE(close(f.e[i], ref.e[i]) && close(f.h[i], ref.h[i]) &&
+                        std::fabs(f.e[i] / f.h[i] - ref.e[i] / ref.h[i]) <= 2e-4 * ref.e[i] / ref.h[i])
+                << name << " point " << i << ": E " << f.e[i] << " / " << ref.e[i] << ", H " << f.h[i] << " / "
+                << ref.h[i];
+        }
+}
+
+// Far from a dipole (five wavelengths and more) the field is a plane wave: E/H is the impedance
+// of free space, 376.7 Ohm, from the effective values of both NEC readers.
+TEST_F(ReaderTest, FarFromADipoleEOverHIsTheImpedanceOfFreeSpace) {
+    if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+    // Half-wave dipole along z in free space at 14.15 MHz (21.2 m); points broadside 106 to 212 m.
+    const Nec2cReport report = RunNec2c("feldor_far_field", R"(CM Dipole in free space, far field
+CE
+GW  1  21   0.0  0.0  -5.05   0.0  0.0  5.05   0.001
+GE  0
+FR  0   1   0   0   14.15  0.0
+EX  0   1   11  0   100.0  0.0
+NE  0   6  1  1   106.0  0.0  0.0   21.2  0.0  0.0
+NH  0   6  1  1   106.0  0.0  0.0   21.2  0.0  0.0
+EN
+)");
+    ASSERT_FALSE(report.raw.empty());
+    const TempFile nou("feldor_far.nou", report.raw), out("feldor_far.out", report.mended);
+    for (Reader r : {Reader::NecWin, Reader::FourNec2}) {
+        ReaderRun run;
+        Load(r, r == Reader::NecWin ? nou.path : out.path, run.ctx);
+        ASSERT_EQ(run.Count(), 12);
+        for (int i = 0; i < 6; ++i) {
+            ASSERT_EQ(run.tx[i], run.tx[6 + i]);
+            EXPECT_NEAR(run.tE[i] / run.tE[6 + i], 376.73, 0.01 * 376.73) << "x " << run.tx[i];
+        }
+    }
+}
+
+// A report cut at a line end inside its electric block (its electric block runs to the end of
+// the file), or ending without a line end in the beginning of the magnetic title, is refused as
+// incomplete before any point is read. A report that ends after a whole electric block and its
+// empty line is an electric-only report (4nec2); NEC-Win Pro misses its magnetic block as before.
+TEST_F(ReaderTest, ReportCutInItsElectricBlockIsIncomplete) {
+    const std::string report = ReadAll(std::string(FELDOR_SOURCE_DIR) + "/samples/dipol20m.out");
+    const std::size_t titleE = report.find("NEAR ELECTRIC FIELDS");
+    const std::size_t titleH = report.find("-------- NEAR MAGNETIC FIELDS");
+    ASSERT_NE(titleH, std::string::npos);
+    const auto lineEndAfter = [&](std::size_t at, int lines) {
+        for (int k = 0; k < lines; ++k) at = report.find('\n', at) + 1;
+        return at;
+    };
+    const std::string inE = "Die Datei endet in den elektrischen Feldstärken; die Datei ist unvollständig oder keine ";
+    const std::string inTitle =
+        "Die Datei endet in der Überschrift der magnetischen Feldstärken; die Datei ist unvollständig oder keine ";
+    const std::string noH = "Die Datei enthält keine Zeile mit „NEAR MAGNETIC FIELDS“; die Datei ist unvollständig oder keine ";
+    struct Cut {
+        std::string name;
+        std::size_t at;    // the file's length
+        std::string text;  // "": read without error
+        int points;        // 4nec2
+    };
+    // The title, a blank line, three column titles, then 6724 data lines and an empty one.
+    const std::vector<Cut> cuts = {
+        {"after the title", lineEndAfter(titleE, 1), inE, 0},
+        {"in the column titles", lineEndAfter(titleE, 3), inE, 0},
+        {"after 1 point", lineEndAfter(titleE, 6), inE, 0},
+        {"after 50 points", lineEndAfter(titleE, 55), inE, 0},
+        {"in the 51st point", lineEndAfter(titleE, 55) + 40, inE, 0},
+        {"after the last point", lineEndAfter(titleE, 5 + 6724), inE, 0},
+        {"after the empty line", lineEndAfter(titleE, 5 + 6724 + 1), "", 6724},
+        {"in the magnetic title's blanks", titleH - 3, "", 6724},
+        {"in the magnetic title's dashes", titleH + 1, inTitle, 0},
+        {"in the magnetic title", titleH + 17, inTitle, 0},
+        {"one letter short of the magnetic title", titleH + 28, inTitle, 0},
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.name);
+        const TempFile file("feldor_cut_electric.out", report.substr(0, c.at));
+        for (Reader r : {Reader::FourNec2, Reader::NecWin}) {
+            const std::string format = r == Reader::FourNec2 ? "4nec2-Nahfeldausgabe" : "NEC-Win-Pro-Ausgabe";
+            // NEC-Win Pro needs its magnetic block.
+            const std::string text = r == Reader::NecWin && c.text.empty() ? noH : c.text;
+            ReaderRun run;
+            try {
+                Load(r, file.path, run.ctx);
+                EXPECT_TRUE(text.empty()) << "no error";
+            } catch (const rtl::EStringListError& e) {
+                EXPECT_EQ(e.Message, "Datei " + file.path + ": " + text + format);
+            }
+            EXPECT_EQ(run.Count(), c.points);
+        }
+    }
+    // The whole title line without a line end: a magnetic block that is missing, as before.
+    const TempFile title("feldor_cut_title.out", report.substr(0, report.find('\n', titleH)));
+    ReaderRun run;
+    EXPECT_THROW(Load4nec2(title.path, run.ctx), rtl::EStringListError);
+    EXPECT_EQ(run.Count(), 6724);
+}
+
+// A '_' or '|' that joins two numbers (no blank, tab or control between) makes the whole word
+// text: the line is refused with that word quoted, in EZNEC and NEC lines, every column (also the
+// phases, which are not read). Text where a failed solution put its values ("-NAN") is quoted
+// whole, in a data line and as the power. MMANA cuts only at commas: such a field is quoted whole.
+TEST_F(ReaderTest, MarkJoiningTwoNumbersIsText) {
+    const std::string field = "Hier wird eine Zeile mit Koordinaten und Feldstärken erwartet, doch ";
+    const std::string power = "Hier wird die Eingangsleistung erwartet (z. B. „INPUT POWER = 1.0000E+02 WATTS“), doch ";
+    const std::string mfield = "Hier wird eine durch Kommas geteilte Zeile mit Koordinaten und Feldstärke erwartet, doch ";
+    // The second data line of EZNEC's basic.txt, in the issue's words.
+    const std::string ezLine = "-0.500 0.000 1.500 4.9633E+00 0.0000E+00 6.1810E-01 5.0016E+00";
+    const auto replaced = [](std::string s, const std::string& from, const std::string& to) {
+        return s.replace(s.find(from), from.size(), to);
+    };
+    const std::string ezHead = "Power = 100 watts\nElectric\nX\n";
+    // The second electric data line of both NEC fixtures, with From in it replaced by To.
+    const std::string necLine = "    0.0000    2.0000    1.5000   7.0956E+00  150.11   5.7286E-10   50.69   4.1697E-09 -160.26";
+    const auto necWith = [&](const std::string& fixture, const std::string& from, const std::string& to) {
+        std::string t = ReadAll(Data + "/" + fixture);
+        return t.replace(t.find(necLine), necLine.size(), replaced(necLine, from, to));
+    };
+    struct Case {
+        Reader reader;
+        std::string bytes;
+        int line;  // from 1
+        std::string text;
+    };
+    std::vector<Case> cases = {
+        {Reader::Eznec, ezHead + replaced(ezLine, "4.9633E+00", "4_9633E+00") + "\n", 4, field + "„4_9633E+00“"},
+        {Reader::Eznec, ezHead + replaced(ezLine, "-0.500", "-0_500") + "\n", 4, field + "„-0_500“"},
+        {Reader::Eznec, ezHead + replaced(ezLine, "6.1810E-01", "6.1810E-01|5") + "\n", 4, field + "„6.1810E-01|5“"},
+        {Reader::Eznec, ezHead + replaced(ezLine, "0.000 1.500", "0.000__1.500") + "\n", 4, field + "„0.000__1.500“"},
+        {Reader::Eznec, ezHead + replaced(ezLine, "5.0016E+00", "5.0016E+00_7") + "\n", 4, field + "„5.0016E+00_7“"},
+        {Reader::Eznec, ezHead + replaced(ezLine, "4.9633E+00", "-NAN") + "\n", 4, field + "„-NAN“"},
+    };
+    for (const char* fixture : {"nwp/basic.nou", "4nec2/e_and_h.out"}) {
+        const Reader r = fixture[0] == 'n' ? Reader::NecWin : Reader::FourNec2;
+        const int line = r == Reader::NecWin ? 20 : 114;
+        for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+                 {"7.0956E+00", "7_0956E+00"},   // a magnitude
+                 {"150.11", "150_11"},           // a phase, not read
+                 {"-160.26", "-160|26"},         // the last phase
+                 {"1.5000   7.0956E+00", "1.5000_|7.0956E+00"},
+                 {"7.0956E+00", "-NAN"}}) {
+            cases.push_back({r, necWith(fixture, from, to), line, field + "„" + to + "“"});
+        }
+    }
+    for (const char* word : {"-NAN", "-nan"})
+        for (Reader r : {Reader::NecWin, Reader::FourNec2})
+            cases.push_back({r, std::string("INPUT POWER =  ") + word + " Watts\n", 1, power + "„" + word + "“"});
+    cases.push_back({Reader::MMana, "V/m\n1,2,3,4,5,6,4_9633E+00\n", 2, mfield + "„4_9633E+00“"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TempFile file("feldor_mark.txt", c.bytes);
+        ReaderRun run;
+        try {
+            Load(c.reader, file.path, run.ctx);
+            ADD_FAILURE() << "no error";
+        } catch (const rtl::EConvertError& e) {
+            const std::string format = c.reader == Reader::Eznec     ? "EZNEC-Nahfeldausgabe"
+                                       : c.reader == Reader::NecWin  ? "NEC-Win-Pro-Ausgabe"
+                                       : c.reader == Reader::MMana   ? "MMANA-Nahfeldausgabe"
+                                                                     : "4nec2-Nahfeldausgabe";
+            EXPECT_EQ(e.Message, "Datei " + file.path + ", Zeile " + std::to_string(c.line) + ": " + c.text +
+                                     " ist keine Zahl; die Datei ist keine " + format);
+        }
+    }
 }
 
 // ---- Through the main window -------------------------------------------------------------
