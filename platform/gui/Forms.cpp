@@ -455,6 +455,11 @@ int TApplication::MessageBox(const std::string& Text, const std::string& Caption
     return CurrentPresenter().ShowMessageBox(r);
 }
 
+TCustomForm* detail::FormOfWindow(QWidget* w) {
+    auto* frame = w ? dynamic_cast<FormWidget*>(w->window()) : nullptr;
+    return frame ? frame->form : nullptr;
+}
+
 // ---- TCustomForm --------------------------------------------------------------------------------
 
 TCustomForm::TCustomForm(rtl::TComponent* owner) : TWinControl(owner, new FormWidget) {
