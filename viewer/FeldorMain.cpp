@@ -581,6 +581,9 @@ void TFormFeldor::afterAllCreated() {
     ArrowPos = 0.8;
     DrawArrowInColorScale();
     if (rtl::ParamCount() >= 1) LoadFDRDatei(rtl::ParamStr(1));
+    // The tool windows shown after the main window took the activation: the first key after
+    // the start goes to the main window and its menu.
+    Show();
 }
 
 void TFormFeldor::FormClose(rtl::TObject*, gui::TCloseAction&) {
