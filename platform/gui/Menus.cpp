@@ -389,6 +389,13 @@ bool HandOnToMainMenu(QWidget* w, const QKeySequence& key, bool textKey) {
         QMenuBar* bar = menu->MenuBar();
         if (!bar || !bar->isVisible()) return false;
         bar->setActiveAction(item->Action());
+        // Opened from the keyboard: its first item is selected, as with Alt in the main window.
+        if (QMenu* sub = item->Action()->menu(); sub && sub->isVisible())
+            for (QAction* a : sub->actions())
+                if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+                    sub->setActiveAction(a);
+                    break;
+                }
     } else {
         item->Action()->trigger();
     }

@@ -514,12 +514,14 @@ TEST_F(guiMenus, KeysASecondFormDoesNotUseRunTheMainFormsMenu) {
     QTest::keyClick(button->Widget(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ran, "");
 
-    // Alt+D opens the main menu's "&Datei" from the button and from the edit.
+    // Alt+D opens the main menu's "&Datei" from the button and from the edit, its first item
+    // selected.
     for (TWinControl* c : {static_cast<TWinControl*>(button), static_cast<TWinControl*>(edit)}) {
         c->SetFocus();
         ASSERT_TRUE(ProcessUntil([&] { return c->Focused(); }));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
         EXPECT_TRUE(ProcessUntil([&] { return QApplication::activePopupWidget() == datei->Action()->menu(); }));
+        EXPECT_EQ(datei->Action()->menu()->activeAction(), open->Action());  // Enter would open
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         ASSERT_TRUE(ProcessUntil([] { return !QApplication::activePopupWidget(); }));
     }

@@ -130,7 +130,7 @@ TEST_F(ToolWindowMenuKeys, MenuKeysFromTheToolWindowsRunTheMainMenusCommands) {
     EXPECT_TRUE(ClipboardHoldsAPicture());
 }
 
-// Alt+D in either tool window opens the main menu's "&Datei".
+// Alt+D in either tool window opens the main menu's "&Datei" with "&Öffnen" selected.
 TEST_F(ToolWindowMenuKeys, AltAndALetterOpenTheMainMenusEntry) {
     Start();
     QWidget* datei = form->MIDatei->Action()->menu();
@@ -142,6 +142,7 @@ TEST_F(ToolWindowMenuKeys, AltAndALetterOpenTheMainMenusEntry) {
                                                : FormMessExport->SGExport);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
         EXPECT_TRUE(ProcessUntil([&] { return QApplication::activePopupWidget() == datei; }, 10000));
+        EXPECT_EQ(form->MIDatei->Action()->menu()->activeAction(), form->MIOeffnen->Action());
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         ASSERT_TRUE(ProcessUntil([] { return !QApplication::activePopupWidget(); }, 10000));
     }
