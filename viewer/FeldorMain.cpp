@@ -570,8 +570,9 @@ void TFormFeldor::afterAllCreated() {
     FormProgInfo->SetPopupParent(this);
     FormMessExport->SetPopupParent(this);
     PlaceWindowsBesideControls(this, Left() != storedLeft || Top() != storedTop);
-    FormProgInfo->SetVisible(SkriptVisible);
-    FormMessExport->SetVisible(MesswertVisible);
+    // Shown without the activation: the first key after the start goes to the main window.
+    if (SkriptVisible) FormProgInfo->ShowInactive();
+    if (MesswertVisible) FormMessExport->ShowInactive();
     Timer->SetInterval(1000);
     Timer->SetEnabled(true);
     InitApplication();
@@ -581,6 +582,7 @@ void TFormFeldor::afterAllCreated() {
     ArrowPos = 0.8;
     DrawArrowInColorScale();
     if (rtl::ParamCount() >= 1) LoadFDRDatei(rtl::ParamStr(1));
+    Show();  // the active window when the start-up ends, wherever the activation went meanwhile
 }
 
 void TFormFeldor::FormClose(rtl::TObject*, gui::TCloseAction&) {

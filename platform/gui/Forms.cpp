@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QMenuBar>
 #include <QMoveEvent>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
@@ -455,6 +456,11 @@ int TApplication::MessageBox(const std::string& Text, const std::string& Caption
     return CurrentPresenter().ShowMessageBox(r);
 }
 
+TCustomForm* detail::FormOfWindow(QWidget* w) {
+    auto* frame = w ? dynamic_cast<FormWidget*>(w->window()) : nullptr;
+    return frame ? frame->form : nullptr;
+}
+
 // ---- TCustomForm --------------------------------------------------------------------------------
 
 TCustomForm::TCustomForm(rtl::TComponent* owner) : TWinControl(owner, new FormWidget) {
@@ -841,7 +847,13 @@ void TCustomForm::SetVisible(bool v) {
     if (v == Visible()) {
         if (v) {
             frame_->raise();
-            frame_->activateWindow();
+            // Qt counts a window as active while one of the windows that belong to it has the
+            // focus, and would leave the activation there.
+            QWindow* window = frame_->windowHandle();
+            if (window && QGuiApplication::focusWindow() && QGuiApplication::focusWindow() != window)
+                window->requestActivate();
+            else
+                frame_->activateWindow();
         }
         return;
     }
@@ -852,13 +864,18 @@ void TCustomForm::SetVisible(bool v) {
         });
         if (!Visible() || destroying_) return;
         PlaceOnFirstShow();
+        // A window shown inactive asks the window manager not to focus it as it comes up (Qt
+        // reads the request once the window is mapped; the next show sets it anew).
+        frame_->setAttribute(Qt::WA_ShowWithoutActivating, showInactive_);
+        if (QWindow* window = frame_->windowHandle())
+            window->setProperty("_q_showWithoutActivating", showInactive_);
         switch (windowState_) {
         case wsMinimized: frame_->showMinimized(); break;
         case wsMaximized: frame_->showMaximized(); break;
         default: frame_->show(); break;
         }
         frame_->raise();
-        frame_->activateWindow();
+        if (!showInactive_) frame_->activateWindow();
     } else {
         visible_ = false;
         InvokeHandler(this, [this] {
@@ -870,6 +887,18 @@ void TCustomForm::SetVisible(bool v) {
             modalLoop_->exit(0);
         }
     }
+}
+
+void TCustomForm::ShowInactive() {
+    if (Visible()) return;
+    showInactive_ = true;
+    try {
+        SetVisible(true);
+    } catch (...) {
+        showInactive_ = false;
+        throw;
+    }
+    showInactive_ = false;
 }
 
 namespace {

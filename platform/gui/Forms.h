@@ -75,6 +75,9 @@ public:
     int ClientHeight() const override;
     // Visible shows or hides the window (OnShow / OnHide run).
     void SetVisible(bool v) override;
+    // Shows the form as Visible does, but leaves the activation where it is (a window opened
+    // beside the active one at the start).
+    void ShowInactive();
     bool Showing() const override { return Visible(); }
 
     TMainMenu* Menu() const { return menu_; }
@@ -212,6 +215,7 @@ private:
     bool created_ = false;
     bool destroyed_ = false;
     bool releaseAfterModal_ = false;
+    bool showInactive_ = false;
     bool releasing_ = false;
     QEventLoop* modalLoop_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -246,6 +248,11 @@ void TMenuItem::Clear() {
 // the answer is no, and the menu's shortcut runs. The text keys (cut, copy, paste, undo, redo,
 // select all) stay with a field that shows text to type or select, read-only or not: there they
 // edit the text and never run a menu command such as "end the program".
+//
+// A key pressed in another non-modal form that the form does not use (no shortcut of its own
+// took it) goes on to the main form's menu: its item with that shortcut runs, Alt and the
+// letter of a top-level entry open that entry. The text keys stay with a field there as well;
+// while a modal window is open it keeps every key.
 namespace {
 
 std::vector<TMainMenu*>& LiveMainMenus() {
@@ -259,20 +266,25 @@ bool Reachable(const TMenuItem* item) {
     return item != nullptr;
 }
 
-bool ItemsTakeKey(const TMenuItem* parent, const QKeySequence& key, bool topLevel) {
+// The item below parent that runs for the key (its shortcut), or the top-level entry that the
+// key opens (Alt and its marked letter); nullptr when the key is none of the menu's.
+TMenuItem* ItemForKey(const TMenuItem* parent, const QKeySequence& key, bool topLevel) {
     for (int i = 0; i < parent->Count(); ++i) {
-        const TMenuItem* item = parent->Items(i);
+        TMenuItem* item = parent->Items(i);
         if (item->IsLine() || !item->Visible() || !item->Enabled()) continue;
         if (item->Count() > 0) {
-            // A top-level entry opens with Alt and its marked letter.
-            if (topLevel && QKeySequence::mnemonic(item->Action()->text()) == key) return true;
-            if (ItemsTakeKey(item, key, false)) return true;
+            if (topLevel && QKeySequence::mnemonic(item->Action()->text()) == key) return item;
+            if (TMenuItem* found = ItemForKey(item, key, false)) return found;
         } else if (!item->Action()->shortcut().isEmpty() && item->Action()->shortcut() == key &&
                    Reachable(item)) {
-            return true;
+            return item;
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool ItemsTakeKey(const TMenuItem* parent, const QKeySequence& key, bool topLevel) {
+    return ItemForKey(parent, key, topLevel) != nullptr;
 }
 
 bool IsTextKey(Qt::KeyboardModifiers mods, int key) {
@@ -325,6 +337,71 @@ bool CopyFromReadOnlyField(QWidget* w) {
     return false;
 }
 
+// Ctrl+Y redoes in Qt's fields as Ctrl+Shift+Z does (the X11 key scheme binds redo to the
+// latter only). False when w is no such field.
+bool RedoInQtField(QWidget* w) {
+    if (auto* combo = qobject_cast<QComboBox*>(w)) w = combo->lineEdit();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) w = spin->findChild<QLineEdit*>();
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        if (!line->isReadOnly()) line->redo();
+        return true;
+    }
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        if (!plain->isReadOnly()) plain->redo();
+        return true;
+    }
+    if (auto* rich = qobject_cast<QTextEdit*>(w)) {
+        if (!rich->isReadOnly()) rich->redo();
+        return true;
+    }
+    return false;
+}
+
+bool ModalWindowOpen() {
+    if (QApplication::activeModalWidget()) return true;
+    for (const QPointer<QWidget>& m : ModalWindows())
+        if (m && m->isVisible()) return true;
+    return false;
+}
+
+// The widget a key press delivered to w was pressed in: the focus widget when w is it or one of
+// its parents (a key that a field ignores, as a read-only memo its undo, goes on to the parents).
+QWidget* KeyOrigin(QWidget* w) {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == w || w->isAncestorOf(focus)) ? focus : w;
+}
+
+// Runs the main form's menu for a key that another non-modal form did not use: the item with
+// that shortcut, or the top-level entry opened by Alt and its letter. False when the key stays
+// where it was pressed.
+bool HandOnToMainMenu(QWidget* w, const QKeySequence& key, bool textKey) {
+    TCustomForm* form = FormOfWindow(w);
+    TCustomForm* main = Application ? Application->MainForm() : nullptr;
+    if (!form || form->Destroying() || !main || form == main || main->Destroying() || !main->Menu())
+        return false;
+    if (form->Modal() || w->window()->isModal() || ModalWindowOpen()) return false;
+    if (!main->Widget()->isEnabled()) return false;
+    if (textKey && IsTextField(KeyOrigin(w))) return false;
+    TMainMenu* menu = main->Menu();
+    TMenuItem* item = ItemForKey(menu->Items(), key, true);
+    if (!item) return false;
+    if (item->Count() > 0) {
+        QMenuBar* bar = menu->MenuBar();
+        if (!bar || !bar->isVisible()) return false;
+        bar->setActiveAction(item->Action());
+        // Opened from the keyboard: its first item is selected, as with Alt in the main window.
+        if (QMenu* sub = item->Action()->menu(); sub && sub->isVisible())
+            for (QAction* a : sub->actions())
+                if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+                    sub->setActiveAction(a);
+                    break;
+                }
+    } else {
+        item->Action()->trigger();
+    }
+    return true;
+}
+
 class MenuShortCutFilter : public QObject {
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -335,14 +412,17 @@ protected:
         const Qt::KeyboardModifiers mods =
             ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         if (ke->key() == 0 || ke->key() == Qt::Key_unknown) return false;
+        const QKeySequence key(QKeyCombination(mods, static_cast<Qt::Key>(ke->key())));
         if (e->type() == QEvent::KeyPress) {
             const bool cut = (mods == Qt::ControlModifier && ke->key() == Qt::Key_X) ||
                              (mods == Qt::ShiftModifier && ke->key() == Qt::Key_Delete);
-            if (!cut || !CopyFromReadOnlyField(w)) return false;
+            const bool redo = mods == Qt::ControlModifier && ke->key() == Qt::Key_Y;
+            const bool done = (cut && CopyFromReadOnlyField(w)) || (redo && RedoInQtField(w)) ||
+                              HandOnToMainMenu(w, key, IsTextKey(mods, ke->key()));
+            if (!done) return false;
             ke->accept();
             return true;
         }
-        const QKeySequence key(QKeyCombination(mods, static_cast<Qt::Key>(ke->key())));
         const QWidget* window = w->window();
         for (const TMainMenu* m : LiveMainMenus()) {
             const QMenuBar* bar = m->MenuBar();

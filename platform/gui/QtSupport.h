@@ -141,6 +141,9 @@ protected:
 // Hook of a widget, or nullptr.
 inline HookBase* HookOf(QWidget* w) { return dynamic_cast<HookBase*>(w); }
 
+// The form whose window holds w, or nullptr.
+TCustomForm* FormOfWindow(QWidget* w);
+
 // ---- Modal windows and loops ----------------------------------------------------------------
 // Windows opened modally by the presenter, innermost last. The busy filter lets input through to
 // windows opened after the innermost busy scope began.

@@ -241,7 +241,7 @@ TEST_F(guiMenus, ShortCutsRunWhereverTheFocusIsInTheForm) {
 
 // The text keys edit the field that takes typed text even where the window's menu shows them as
 // its shortcuts: in an edit, an editable combo box and a memo they cut, copy, paste, undo, redo
-// and select all, and no menu item runs. A read-only edit keeps them as well: its cut copies,
+// (Ctrl+Y, whatever the desktop's key scheme) and select all, and no menu item runs. A read-only edit keeps them as well: its cut copies,
 // its text stays. From a button each of them runs its menu item.
 TEST_F(guiMenus, TextKeysStayWithTheFieldTypedInto) {
     struct Key {
@@ -291,9 +291,6 @@ TEST_F(guiMenus, TextKeysStayWithTheFieldTypedInto) {
         return QApplication::focusWidget();
     };
     auto clipboard = [] { return Clipboard()->AsText(); };
-    // Whether the platform binds Ctrl+Y to redo (the Windows and KDE schemes do).
-    const bool ctrlYRedoes = QKeySequence::keyBindings(QKeySequence::Redo)
-                                 .contains(QKeySequence(Qt::CTRL | Qt::Key_Y));
 
     // Each key with the text and the clipboard's text after it; "End" is no menu key.
     const Key end{"End", Qt::Key_End, Qt::NoModifier};
@@ -316,8 +313,10 @@ TEST_F(guiMenus, TextKeysStayWithTheFieldTypedInto) {
         {end, "250 W250 W", "250 W250 W"},
         {shiftIns, "250 W250 W250 W250 W", "250 W250 W"},
         {ctrlZ, "250 W250 W", "250 W250 W"},
-        {ctrlY, ctrlYRedoes ? "250 W250 W250 W250 W" : "250 W250 W", "250 W250 W"},
-        {ctrlA, ctrlYRedoes ? "250 W250 W250 W250 W" : "250 W250 W", "250 W250 W"},
+        {ctrlY, "250 W250 W250 W250 W", "250 W250 W"},
+        {ctrlZ, "250 W250 W", "250 W250 W"},
+        {ctrlY, "250 W250 W250 W250 W", "250 W250 W"},
+        {ctrlA, "250 W250 W250 W250 W", "250 W250 W"},
     };
     // The memo keeps no undo steps: undo and redo change nothing there.
     const std::vector<Step> memoSteps{
@@ -397,4 +396,170 @@ TEST_F(guiMenus, TextKeysStayWithTheFieldTypedInto) {
             EXPECT_EQ(ran, k.name);
         }
     }
+}
+
+// Ctrl+Y redoes in a memo that keeps undo steps as Ctrl+Shift+Z does, and leaves a read-only
+// edit as it is; no menu item runs.
+TEST_F(guiMenus, CtrlYRedoesInAMemoWithUndoSteps) {
+    std::string ran;
+    TMenuItem* redo = Item(datei, "Ctrl+Y");
+    redo->SetShortCut(TextToShortCut("Ctrl+Y"));
+    redo->OnClick = [&ran](rtl::TObject*) { ran = "Ctrl+Y"; };
+    auto* memo = new QPlainTextEdit(form->ClientWidget());
+    memo->setGeometry(10, 10, 200, 80);
+    auto* readOnly = new TEdit(form);
+    readOnly->SetParent(form);
+    readOnly->SetBounds(10, 100, 120, 24);
+    readOnly->SetText("750 W");
+    readOnly->SetReadOnly(true);
+    form->Show();
+    form->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+    memo->setFocus();
+    ASSERT_TRUE(ProcessUntil([&] { return memo->hasFocus(); }));
+    QTest::keyClicks(memo, QStringLiteral("250 W"));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* text;
+    } steps[] = {
+        {Qt::Key_A, Qt::ControlModifier, "250 W"},
+        {Qt::Key_X, Qt::ControlModifier, ""},
+        {Qt::Key_Z, Qt::ControlModifier, "250 W"},
+        {Qt::Key_Y, Qt::ControlModifier, ""},
+        {Qt::Key_Z, Qt::ControlModifier, "250 W"},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, ""},
+        {Qt::Key_Z, Qt::ControlModifier, "250 W"},
+        {Qt::Key_Y, Qt::ControlModifier, ""},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(QKeySequence(QKeyCombination(s.mods, s.key)).toString().toStdString());
+        QTest::keyClick(memo, s.key, s.mods);
+        EXPECT_EQ(memo->toPlainText().toStdString(), s.text);
+        EXPECT_EQ(ran, "");
+    }
+    readOnly->SetFocus();
+    ASSERT_TRUE(ProcessUntil([&] { return readOnly->Focused(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(readOnly->Text(), "750 W");
+    EXPECT_EQ(ran, "");
+}
+
+// A second form that is not modal hands a key it does not use on to the main form's menu, as
+// if pressed there: from a button, and from an edit before the edit's own use of the key (its
+// text and selection stay); Alt and a letter open the main menu's entry. A text key stays with
+// the edit, a disabled item's key and a key of the form's own menu stay in the form.
+TEST_F(guiMenus, KeysASecondFormDoesNotUseRunTheMainFormsMenu) {
+    std::string ran;
+    auto add = [&](TMenuItem* parent, const char* caption, const char* key, std::string name) {
+        TMenuItem* mi = Item(parent, caption);
+        mi->SetShortCut(TextToShortCut(key));
+        mi->OnClick = [&ran, name](rtl::TObject*) { ran = name; };
+        return mi;
+    };
+    open->OnClick = [&ran](rtl::TObject*) { ran = "Ctrl+L"; };
+    TMenuItem* clip = add(datei, "Grafik in &Zwischenablage", "Ctrl+Z", "Ctrl+Z");
+    add(datei, "&EZNEC Öffnen", "Ctrl+E", "Ctrl+E");
+    add(datei, "&Speichern", "Ctrl+S", "Ctrl+S");
+    TForm* tool = nullptr;
+    app.CreateForm(tool);
+    ASSERT_EQ(app.MainForm(), form);
+    tool->SetPopupParent(form);
+    auto* own = new TMainMenu(tool);
+    add(Item(own->Items(), "&Liste"), "Liste &speichern", "Ctrl+S", "own Ctrl+S");
+    auto* edit = new TEdit(tool);
+    edit->SetParent(tool);
+    edit->SetBounds(10, 10, 120, 24);
+    auto* button = new TButton(tool);
+    button->SetParent(tool);
+    button->SetBounds(10, 40, 120, 24);
+    form->Show();
+    tool->Show();
+    tool->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tool->Widget()));
+    QLineEdit* line = qobject_cast<QLineEdit*>(edit->Widget());
+    ASSERT_NE(line, nullptr);
+
+    const struct {
+        TWinControl* control;
+        Qt::Key key;
+        const char* ran;
+        const char* text;  // the edit's text after the key
+    } cases[] = {
+        {button, Qt::Key_L, "Ctrl+L", "1,05"}, {button, Qt::Key_E, "Ctrl+E", "1,05"},
+        {button, Qt::Key_Z, "Ctrl+Z", "1,05"}, {button, Qt::Key_S, "own Ctrl+S", "1,05"},
+        {edit, Qt::Key_L, "Ctrl+L", "1,05"},   {edit, Qt::Key_E, "Ctrl+E", "1,05"},
+        {edit, Qt::Key_Z, "", "1,0"},          {edit, Qt::Key_S, "own Ctrl+S", "1,05"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.control == edit ? "edit " : "button ") +
+                     QKeySequence(c.key).toString().toStdString());
+        edit->SetText("1,0");
+        edit->SetFocus();
+        ASSERT_TRUE(ProcessUntil([&] { return edit->Focused(); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+        line->selectAll();
+        c.control->SetFocus();
+        ASSERT_TRUE(ProcessUntil([&] { return c.control->Focused(); }));
+        ran.clear();
+        QTest::keyClick(QApplication::focusWidget(), c.key, Qt::ControlModifier);
+        EXPECT_EQ(ran, c.ran);
+        EXPECT_EQ(edit->Text(), c.text);
+        if (c.control == edit && std::string(c.ran) != "") EXPECT_TRUE(line->hasSelectedText());
+    }
+
+    clip->SetEnabled(false);
+    ran.clear();
+    QTest::keyClick(button->Widget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ran, "");
+
+    // Alt+D opens the main menu's "&Datei" from the button and from the edit, its first item
+    // selected.
+    for (TWinControl* c : {static_cast<TWinControl*>(button), static_cast<TWinControl*>(edit)}) {
+        c->SetFocus();
+        ASSERT_TRUE(ProcessUntil([&] { return c->Focused(); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+        EXPECT_TRUE(ProcessUntil([&] { return QApplication::activePopupWidget() == datei->Action()->menu(); }));
+        EXPECT_EQ(datei->Action()->menu()->activeAction(), open->Action());  // Enter would open
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        ASSERT_TRUE(ProcessUntil([] { return !QApplication::activePopupWidget(); }));
+    }
+}
+
+// While a modal form is open it keeps every key: none of the main menu's keys runs from it, nor
+// from another form; once it is closed the other form's key runs the main menu again.
+TEST_F(guiMenus, AModalFormKeepsEveryKey) {
+    TForm* tool = nullptr;
+    app.CreateForm(tool);
+    auto* toolButton = new TButton(tool);
+    toolButton->SetParent(tool);
+    TForm* dialog = nullptr;
+    app.CreateForm(dialog);
+    auto* dialogButton = new TButton(dialog);
+    dialogButton->SetParent(dialog);
+    auto* dialogEdit = new TEdit(dialog);
+    dialogEdit->SetParent(dialog);
+    dialogEdit->SetTop(40);
+    form->Show();
+    tool->Show();
+    bool popupOpened = false;
+    int dialogs = 0;
+    presenter.formHandler = [&](TCustomForm& f) {
+        ++dialogs;
+        EXPECT_TRUE(f.Modal());
+        for (TWinControl* c : {static_cast<TWinControl*>(dialogButton),
+                               static_cast<TWinControl*>(dialogEdit), static_cast<TWinControl*>(toolButton)}) {
+            QTest::keyClick(c->Widget(), Qt::Key_L, Qt::ControlModifier);
+            QTest::keyClick(c->Widget(), Qt::Key_D, Qt::AltModifier);
+            popupOpened = popupOpened || QApplication::activePopupWidget() != nullptr;
+        }
+        return mrOk;
+    };
+    dialog->ShowModal();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(popupOpened);
+    QTest::keyClick(toolButton->Widget(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(opened, 1);
 }
