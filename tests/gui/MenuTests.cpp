@@ -506,7 +506,9 @@ TEST_F(guiMenus, KeysASecondFormDoesNotUseRunTheMainFormsMenu) {
         QTest::keyClick(QApplication::focusWidget(), c.key, Qt::ControlModifier);
         EXPECT_EQ(ran, c.ran);
         EXPECT_EQ(edit->Text(), c.text);
-        if (c.control == edit && std::string(c.ran) != "") EXPECT_TRUE(line->hasSelectedText());
+        if (c.control == edit && std::string(c.ran) != "") {
+            EXPECT_TRUE(line->hasSelectedText());
+        }
     }
 
     clip->SetEnabled(false);
