@@ -174,12 +174,15 @@ protected:
         form->FrameMeasured();
         form->BoundsFromWindow();
     }
-    // The window of a form placed with estimated frame extents is watched until it is on the
-    // screen: the window manager has framed it then.
+    // The window of a shown form is watched until it is on the screen: the window manager has
+    // framed it then, and its place is the one it keeps (positions reported while it was being
+    // framed are passing ones).
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Expose && o == windowHandle() && form && form->placedByEstimate_) {
+        if (e->type() == QEvent::Expose && o == windowHandle() && form) {
             QTimer::singleShot(0, this, [this] {
-                if (form && !form->Destroying()) form->FrameMeasured();
+                if (!form || form->Destroying()) return;
+                form->FrameMeasured();
+                form->BoundsFromWindow();
             });
         }
         return QWidget::eventFilter(o, e);
@@ -624,8 +627,13 @@ void TCustomForm::FrameMeasured() {
     if (Frameless() || !frame_->isVisible()) return;
     QWindow* window = frame_->windowHandle();
     if (!window) return;
+    // Until the window is on the screen the window manager may still be framing it: the window
+    // system then reports passing positions and margins (negative ones against a frame not yet
+    // sized), which are not taken.
+    if (!window->isExposed()) return;
     const QMargins m = window->frameMargins();
     if (m.isNull()) return;  // not framed yet
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0) return;
     const TFrameExtents e{m.left(), m.top(), m.right(), m.bottom()};
     Measured().byStyle[borderStyle_] = e;
     Measured().any = e;
@@ -661,8 +669,10 @@ void TCustomForm::FrameMeasured() {
 // The bounds as the window system has the window now: the frame's position, the client size
 // plus the frame.
 void TCustomForm::BoundsFromWindow() {
-    // A window placed by an estimate stays where it was put until its frame is known.
+    // A window placed by an estimate stays where it was put until its frame is known, a shown
+    // one until it is on the screen.
     if (applyingBounds_ || placedByEstimate_) return;
+    if (frame_->isVisible() && frame_->windowHandle() && !frame_->windowHandle()->isExposed()) return;
     const QPoint p = frame_->pos();
     const QSize c = frame_->size();
     ControlAccess::SetBoundsFromWidget(this, p.x(), p.y(),
@@ -696,7 +706,10 @@ void TCustomForm::ApplyWindowFlags() {
     const bool wasVisible = frame_->isVisible();
     frame_->setWindowFlags(f);
     ApplyPopupParent();  // new flags may give the widget a new native window
-    if (wasVisible) frame_->show();
+    if (wasVisible) {
+        frame_->show();
+        if (QWindow* w = frame_->windowHandle()) w->installEventFilter(frame_);
+    }
 }
 
 void TCustomForm::SetPopupParent(TCustomForm* parent) {
@@ -857,6 +870,7 @@ void TCustomForm::SetVisible(bool v) {
         case wsMaximized: frame_->showMaximized(); break;
         default: frame_->show(); break;
         }
+        if (QWindow* w = frame_->windowHandle()) w->installEventFilter(frame_);
         frame_->raise();
         frame_->activateWindow();
     } else {
@@ -1076,6 +1090,7 @@ void TCustomForm::PaintNow() {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QThread::msleep(2);
     }
+    FrameMeasured();  // the frame it has on the screen, for what is placed beside it
     frame_->repaint();
 }
 
