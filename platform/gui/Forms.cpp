@@ -149,6 +149,8 @@ void DeferClose(TCustomForm* form) {
 class FormWidget : public QWidget {
 public:
     TCustomForm* form = nullptr;
+    // The program has given the window a place since it was last on the screen.
+    bool placeGiven = false;
 
 protected:
     void closeEvent(QCloseEvent* e) override {
@@ -182,6 +184,17 @@ protected:
             QTimer::singleShot(0, this, [this] {
                 if (!form || form->Destroying()) return;
                 form->FrameMeasured();
+                // A window manager may take the place asked for the client area as the frame's
+                // (a frame then lies its own extents off): the window goes once more where the
+                // program put it.
+                const bool given = placeGiven;
+                placeGiven = false;
+                if (given && form->FrameExtentsMeasured() && form->WindowState() == wsNormal &&
+                    pos() != QPoint(form->Left(), form->Top())) {
+                    form->ApplyBounds();
+                    placeGiven = false;
+                    return;
+                }
                 form->BoundsFromWindow();
             });
         }
@@ -571,6 +584,7 @@ void TCustomForm::ApplyBounds() {
     // The window's own move and resize events must not feed the half-applied geometry back.
     const bool outer = !applyingBounds_;
     applyingBounds_ = true;
+    frame_->placeGiven = true;
     ApplyClientSize();
     if (frame_->testAttribute(Qt::WA_WState_Created)) {
         // A native window is placed by its client area, which the window manager frames where
@@ -669,11 +683,13 @@ void TCustomForm::FrameMeasured() {
 // The bounds as the window system has the window now: the frame's position, the client size
 // plus the frame.
 void TCustomForm::BoundsFromWindow() {
-    // A window placed by an estimate stays where it was put until its frame is known, a shown
-    // one until it is on the screen.
+    // A window placed by an estimate stays where it was put until its frame is known; a shown
+    // one keeps its place until it is on the screen (the positions reported while it is being
+    // framed are passing ones).
     if (applyingBounds_ || placedByEstimate_) return;
-    if (frame_->isVisible() && frame_->windowHandle() && !frame_->windowHandle()->isExposed()) return;
-    const QPoint p = frame_->pos();
+    const QWindow* window = frame_->windowHandle();
+    const bool framing = frame_->isVisible() && window && !window->isExposed();
+    const QPoint p = framing ? QPoint(Left(), Top()) : frame_->pos();
     const QSize c = frame_->size();
     ControlAccess::SetBoundsFromWidget(this, p.x(), p.y(),
                                        c.width() + extents_.Left + extents_.Right,

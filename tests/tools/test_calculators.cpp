@@ -256,8 +256,12 @@ int KeyOf(char c) {
 // Gives the field the focus and types the text at its end, key by key. What the field that had
 // the focus posts when it is left is delivered before the keys.
 void TypeInto(gui::TEdit& field, const std::string& text) {
+    // Another program on the display may have taken the activation: the field is the focus of
+    // its window all the same, where the keys go.
+    QWidget* window = field.Widget()->window();
+    if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
     field.SetFocus();
-    ASSERT_TRUE(ProcessUntil([&] { return field.Focused(); }));
+    ASSERT_TRUE(ProcessUntil([&] { return window->focusWidget() == field.Widget(); }));
     QCoreApplication::sendPostedEvents();
     field.SetSelStart(static_cast<int>(field.Text().size()));
     for (const char c : text) {
