@@ -318,8 +318,18 @@ TEST_F(Services, AnOpenerOnItsWayShowsTheAppStartingCursorUntilItHasAnswered) {
     // stays until the browser comes to the front and this program's window is no longer active.
     WriteOpener(dir + "/opener", dir, "while [ ! -e \"" + dir + "/go\" ]; do sleep 0.05; done");
     ShellOpen("https://example.org/");
+    // Another program on the display may take the activation meanwhile: the cursor then goes,
+    // as it does when the browser comes to the front.
+    bool leftMeanwhile = false;
+    const QMetaObject::Connection left = QObject::connect(
+        qApp, &QGuiApplication::applicationStateChanged,
+        [&](Qt::ApplicationState s) { leftMeanwhile = leftMeanwhile || s != Qt::ApplicationActive; });
     ProcessFor(2500);
-    EXPECT_EQ(Shown(), Qt::BusyCursor);
+    QObject::disconnect(left);
+    if (leftMeanwhile)
+        EXPECT_TRUE(ProcessUntil([] { return Shown() == -1; }, 5000));
+    else
+        EXPECT_EQ(Shown(), Qt::BusyCursor);
     // Under X hiding the window makes the program inactive, as another program's window in front
     // does; the offscreen platform knows no other programs and is told so here.
     window.hide();
