@@ -1,5 +1,10 @@
 #include "tools/NumberFieldLib.h"
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
+
 #include "foundation/DebugLib.h"
 #include "platform/gui/Messages.h"
 #include "platform/rtl/SysUtils.h"
@@ -8,6 +13,18 @@ namespace {
 
 // Posted to a number field that lost the focus.
 constexpr unsigned WM_NUMBERFIELDLEFT = gui::WM_APP + 0x0171;
+// Posted to a number field that has come to hold a bad text.
+constexpr unsigned WM_NUMBERFIELDBAD = gui::WM_APP + 0x0172;
+
+// A box waits until no key has come to a number field for a pause: keys typed while it is
+// being shown would go to the window it blocks and be lost.
+constexpr qint64 kTypingPauseMs = TTypedNumberField::TypingPauseMs;
+
+// When a key last came to any number field (Tab takes the typing on to the next one).
+QElapsedTimer& LastKey() {
+    static QElapsedTimer t;
+    return t;
+}
 
 }  // namespace
 
@@ -33,6 +50,11 @@ TTypedNumberField::TTypedNumberField(gui::TEdit* Field) : field_(Field) {
             Left();
             return;
         }
+        if (m.Msg == WM_NUMBERFIELDBAD) {
+            WarnBad();
+            return;
+        }
+        if (m.Msg == gui::WM_KEYDOWN || m.Msg == gui::WM_CHAR) LastKey().start();
         next(m);
         // The warning is a modal box: it opens once the focus change is complete.
         if (m.Msg == gui::WM_KILLFOCUS) gui::PostMessage(field_, WM_NUMBERFIELDLEFT);
@@ -62,15 +84,39 @@ TFieldNumber TTypedNumberField::Read(double Factor) {
     case TNumberText::Bad:
         n.Bad = true;
         if (!badWarned_) {
-            badWarned_ = true;  // before the box, which runs the event loop
-            NoFloatMessage(text);
+            badWarned_ = true;
+            badPending_ = true;
+            gui::PostMessage(field_, WM_NUMBERFIELDBAD);
         }
         break;
     }
     return n;
 }
 
+bool TTypedNumberField::TypingGoesOn(unsigned msg) {
+    const std::weak_ptr<void> life = field_->LifeToken();
+    // The window system's queued events (keys typed already) are delivered before the box.
+    QGuiApplication::sync();
+    if (life.expired() || field_->Destroying()) return true;
+    const QElapsedTimer& last = LastKey();
+    if (!last.isValid() || last.elapsed() >= kTypingPauseMs) return false;
+    gui::TEdit* field = field_;
+    QTimer::singleShot(kTypingPauseMs - last.elapsed(), field->Widget(),
+                       [field, msg] { gui::PostMessage(field, msg); });
+    return true;
+}
+
+void TTypedNumberField::WarnBad() {
+    if (!badPending_ || TypingGoesOn(WM_NUMBERFIELDBAD) || !badPending_) return;
+    badPending_ = false;
+    // The keys that came meanwhile may have made it a number, or a text on its way to one.
+    const std::string text = field_->Text();
+    long double v = 0;
+    if (ClassifyNumberText(text, v) == TNumberText::Bad) NoFloatMessage(text);
+}
+
 void TTypedNumberField::Left() {
+    if (TypingGoesOn(WM_NUMBERFIELDLEFT)) return;
     const std::string text = field_->Text();
     long double v = 0;
     if (ClassifyNumberText(text, v) != TNumberText::Unfinished || leftWarned_ == text) return;

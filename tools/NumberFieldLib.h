@@ -42,7 +42,10 @@ struct TFieldNumber {
 // An edit whose group is computed at every change. A bad text is warned about (NoFloatMessage)
 // when the field comes to hold it, not again while it stays bad; a text on its way to a number
 // is no error while it is typed, and is warned about once when the field is left holding it.
-// The warning at leaving comes after the focus has moved, as a posted message.
+// Both warnings are modal boxes, which take the keyboard: they come as posted messages, once the
+// keys the window system already holds have reached the fields and no key has come to a number
+// field for a short pause, so that a fast typist's keys are not lost to the box. The group's
+// result is emptied by the change that made the text bad, before the box.
 class TTypedNumberField {
 public:
     explicit TTypedNumberField(gui::TEdit* Field);
@@ -53,11 +56,19 @@ public:
     // The field's text times Factor.
     TFieldNumber Read(double Factor);
 
+    // How long a warning waits after the last key typed into a number field.
+    static constexpr int TypingPauseMs = 150;
+
 private:
+    void WarnBad();
     void Left();
+    // Lets the keys typed so far reach the fields; true when the warning waits (posted again
+    // after the pause) or the field is gone.
+    bool TypingGoesOn(unsigned msg);
 
     gui::TEdit* field_;
     std::unique_ptr<gui::TWindowHook> hook_;
-    bool badWarned_ = false;                  // warned since the field last held no bad text
+    bool badWarned_ = false;                  // warned (or to be warned) since the field last held no bad text
+    bool badPending_ = false;                 // the bad text's warning is still to come
     std::optional<std::string> leftWarned_;   // the unfinished text warned about at leaving
 };

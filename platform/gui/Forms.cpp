@@ -150,6 +150,8 @@ void DeferClose(TCustomForm* form) {
 class FormWidget : public QWidget {
 public:
     TCustomForm* form = nullptr;
+    // The program has given the window a place since it was last on the screen.
+    bool placeGiven = false;
 
 protected:
     void closeEvent(QCloseEvent* e) override {
@@ -175,12 +177,26 @@ protected:
         form->FrameMeasured();
         form->BoundsFromWindow();
     }
-    // The window of a form placed with estimated frame extents is watched until it is on the
-    // screen: the window manager has framed it then.
+    // The window of a shown form is watched until it is on the screen: the window manager has
+    // framed it then, and its place is the one it keeps (positions reported while it was being
+    // framed are passing ones).
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Expose && o == windowHandle() && form && form->placedByEstimate_) {
+        if (e->type() == QEvent::Expose && o == windowHandle() && form) {
             QTimer::singleShot(0, this, [this] {
-                if (form && !form->Destroying()) form->FrameMeasured();
+                if (!form || form->Destroying()) return;
+                form->FrameMeasured();
+                // A window manager may take the place asked for the client area as the frame's
+                // (a frame then lies its own extents off): the window goes once more where the
+                // program put it.
+                const bool given = placeGiven;
+                placeGiven = false;
+                if (given && form->FrameExtentsMeasured() && form->WindowState() == wsNormal &&
+                    pos() != QPoint(form->Left(), form->Top())) {
+                    form->ApplyBounds();
+                    placeGiven = false;
+                    return;
+                }
+                form->BoundsFromWindow();
             });
         }
         return QWidget::eventFilter(o, e);
@@ -574,6 +590,7 @@ void TCustomForm::ApplyBounds() {
     // The window's own move and resize events must not feed the half-applied geometry back.
     const bool outer = !applyingBounds_;
     applyingBounds_ = true;
+    frame_->placeGiven = true;
     ApplyClientSize();
     if (frame_->testAttribute(Qt::WA_WState_Created)) {
         // A native window is placed by its client area, which the window manager frames where
@@ -630,8 +647,13 @@ void TCustomForm::FrameMeasured() {
     if (Frameless() || !frame_->isVisible()) return;
     QWindow* window = frame_->windowHandle();
     if (!window) return;
+    // Until the window is on the screen the window manager may still be framing it: the window
+    // system then reports passing positions and margins (negative ones against a frame not yet
+    // sized), which are not taken.
+    if (!window->isExposed()) return;
     const QMargins m = window->frameMargins();
     if (m.isNull()) return;  // not framed yet
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0) return;
     const TFrameExtents e{m.left(), m.top(), m.right(), m.bottom()};
     Measured().byStyle[borderStyle_] = e;
     Measured().any = e;
@@ -667,9 +689,13 @@ void TCustomForm::FrameMeasured() {
 // The bounds as the window system has the window now: the frame's position, the client size
 // plus the frame.
 void TCustomForm::BoundsFromWindow() {
-    // A window placed by an estimate stays where it was put until its frame is known.
+    // A window placed by an estimate stays where it was put until its frame is known; a shown
+    // one keeps its place until it is on the screen (the positions reported while it is being
+    // framed are passing ones).
     if (applyingBounds_ || placedByEstimate_) return;
-    const QPoint p = frame_->pos();
+    const QWindow* window = frame_->windowHandle();
+    const bool framing = frame_->isVisible() && window && !window->isExposed();
+    const QPoint p = framing ? QPoint(Left(), Top()) : frame_->pos();
     const QSize c = frame_->size();
     ControlAccess::SetBoundsFromWidget(this, p.x(), p.y(),
                                        c.width() + extents_.Left + extents_.Right,
@@ -702,7 +728,10 @@ void TCustomForm::ApplyWindowFlags() {
     const bool wasVisible = frame_->isVisible();
     frame_->setWindowFlags(f);
     ApplyPopupParent();  // new flags may give the widget a new native window
-    if (wasVisible) frame_->show();
+    if (wasVisible) {
+        frame_->show();
+        if (QWindow* w = frame_->windowHandle()) w->installEventFilter(frame_);
+    }
 }
 
 void TCustomForm::SetPopupParent(TCustomForm* parent) {
@@ -874,6 +903,7 @@ void TCustomForm::SetVisible(bool v) {
         case wsMaximized: frame_->showMaximized(); break;
         default: frame_->show(); break;
         }
+        if (QWindow* w = frame_->windowHandle()) w->installEventFilter(frame_);
         frame_->raise();
         if (!showInactive_) frame_->activateWindow();
     } else {
@@ -1105,6 +1135,7 @@ void TCustomForm::PaintNow() {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QThread::msleep(2);
     }
+    FrameMeasured();  // the frame it has on the screen, for what is placed beside it
     frame_->repaint();
 }
 

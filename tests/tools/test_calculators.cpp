@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -33,6 +34,13 @@ class Calculators : public ToolFixture {};
 namespace {
 
 void TypeKey(int key, const QString& text) { PressKeyOnFocus(key, text); }
+
+// A field's warning comes once the typing has paused: waits for the boxes expected, then for a
+// pause more, which shows that no other comes.
+void AwaitWarnings(const gui::ScriptedPresenter& presenter, std::size_t expected) {
+    EXPECT_TRUE(ProcessUntil([&] { return presenter.boxes.size() >= expected; }));
+    ProcessFor(TTypedNumberField::TypingPauseMs + 50);
+}
 
 // Runs a calculator window modally with the real boxes, types "6." into `field` (after
 // `start`), answers every warning once it has the activation, then finishes the number as "6,5"
@@ -151,6 +159,8 @@ TEST_F(Calculators, ResonantCircuitZeroNegativeEmptyAndBadInputs) {
 
     f->EditC1->SetText("100");
     f->EditL1->SetText("1,2,3");
+    EXPECT_EQ(f->EditF1->Text(), "");  // emptied before the box
+    AwaitWarnings(presenter, 1);
     ASSERT_EQ(presenter.boxes.size(), 1u);
     EXPECT_NE(presenter.boxes[0].text.find("\"1,2,3\""), std::string::npos);
     EXPECT_EQ(f->EditF1->Text(), "");
@@ -158,8 +168,10 @@ TEST_F(Calculators, ResonantCircuitZeroNegativeEmptyAndBadInputs) {
     // Two bad fields of one group warn twice, each when it comes to hold its text, whether or
     // not the other field is filled in.
     f->EditL2->SetText("x");
+    AwaitWarnings(presenter, 2);
     EXPECT_EQ(presenter.boxes.size(), 2u);
     f->editF2->SetText("y");
+    AwaitWarnings(presenter, 3);
     ASSERT_EQ(presenter.boxes.size(), 3u);
     EXPECT_NE(presenter.boxes[1].text.find("\"x\""), std::string::npos);
     EXPECT_NE(presenter.boxes[2].text.find("\"y\""), std::string::npos);
@@ -244,8 +256,12 @@ int KeyOf(char c) {
 // Gives the field the focus and types the text at its end, key by key. What the field that had
 // the focus posts when it is left is delivered before the keys.
 void TypeInto(gui::TEdit& field, const std::string& text) {
+    // Another program on the display may have taken the activation: the field is the focus of
+    // its window all the same, where the keys go.
+    QWidget* window = field.Widget()->window();
+    if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
     field.SetFocus();
-    ASSERT_TRUE(ProcessUntil([&] { return field.Focused(); }));
+    ASSERT_TRUE(ProcessUntil([&] { return window->focusWidget() == field.Widget(); }));
     QCoreApplication::sendPostedEvents();
     field.SetSelStart(static_cast<int>(field.Text().size()));
     for (const char c : text) {
@@ -274,6 +290,8 @@ void RunTypingSteps(gui::TForm& form, gui::ScriptedPresenter& presenter, gui::TE
         SCOPED_TRACE(std::string(step.keys) + " -> " + step.text);
         presenter.boxes.clear();
         TypeInto(*step.field, step.keys);
+        EXPECT_EQ(result.Text(), step.result);  // before any box
+        AwaitWarnings(presenter, step.warned.size());
         std::vector<std::string> warned;
         for (const auto& box : presenter.boxes) warned.push_back(box.text);
         std::vector<std::string> expected;
@@ -311,6 +329,7 @@ TEST_F(Calculators, ResonantCircuitWarnsOncePerBadTextWhileTheOtherFieldIsTyped)
         SCOPED_TRACE("Induktivität gesucht");
         presenter.boxes.clear();
         f->EditC3->SetText("1x");
+        AwaitWarnings(presenter, 1);
         ASSERT_EQ(presenter.boxes.size(), 1u);
         RunTypingSteps(*f, presenter, *f->EditL3,
                        {{f->EditF3, "14,2", {}, "14,2", ""},
@@ -334,18 +353,28 @@ TEST_F(Calculators, TwoWireLineWarnsOncePerBadTextWhileAnotherFieldIsTyped) {
 
 namespace {
 
+// What a fast typist saw: the boxes, and the field's text and the result beside it while each
+// box was open.
+struct FastTyping {
+    int boxes = 0;
+    std::vector<std::string> fieldAtBox, resultAtBox;
+};
+
 // Types text at the end of the field as a fast typist does ('\b' is Backspace, '\t' Tab), a key
 // every 5 ms whatever the screen shows: a key typed while a box is open goes to the box. The
-// real boxes, each answered once it has been open for 60 ms. Returns the number of boxes.
-int TypeFastWithRealBoxes(gui::TEdit& field, const std::string& text) {
+// real boxes, each answered once it has been open for 60 ms. Waits for the boxes expected, then
+// for the typing pause and a box it may bring.
+FastTyping TypeFastWithRealBoxes(gui::TEdit& field, const std::string& text, int expected,
+                                 gui::TEdit* result = nullptr) {
     QWidget* window = field.Widget()->window();
     if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
     field.SetFocus();
     EXPECT_TRUE(ProcessUntil([&] { return window->focusWidget() == field.Widget(); }));
     field.SetSelStart(static_cast<int>(field.Text().size()));
     gui::SetPresenter(nullptr);
-    int boxes = 0;
-    QWidget* open = nullptr;
+    FastTyping seen;
+    // A box is freed by its own loop once answered: held only as a guarded pointer.
+    QPointer<QMessageBox> open;
     QElapsedTimer openFor;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
@@ -354,19 +383,32 @@ int TypeFastWithRealBoxes(gui::TEdit& field, const std::string& text) {
         if (box != open) {
             open = box;
             openFor.start();
+            seen.fieldAtBox.push_back(field.Text());
+            if (result) seen.resultAtBox.push_back(result->Text());
         }
         if (openFor.elapsed() < 60) return;
-        ++boxes;
+        ++seen.boxes;
         open = nullptr;
         box->defaultButton()->click();
     });
     answer.start(5);
-    std::size_t next = 0;
-    std::function<void()> typeNext = [&] {
-        if (next >= text.size()) return;
-        const char c = text[next++];
-        QTimer::singleShot(5, typeNext);  // the next key comes whatever this one brings
-        QWidget* target = QApplication::activeModalWidget();
+    // Each key is a timer of its own, started before the key is sent, so that the typing goes on
+    // in a box's own loop as the keyboard does; the state outlives a key still due after return.
+    struct Typist {
+        std::string text;
+        std::size_t next = 0;
+        QWidget* window = nullptr;
+        bool stopped = false;
+    };
+    auto typist = std::make_shared<Typist>(Typist{text, 0, window, false});
+    std::shared_ptr<std::function<void()>> typeNext = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> self = typeNext;
+    *typeNext = [typist, self] {
+        if (typist->stopped || typist->next >= typist->text.size()) return;
+        const char c = typist->text[typist->next++];
+        if (auto again = self.lock()) QTimer::singleShot(5, [again] { (*again)(); });
+        QWidget* window = typist->window;
+        QPointer<QWidget> target = QApplication::activeModalWidget();
         if (target && target->focusWidget()) target = target->focusWidget();
         if (!target) {
             // Another program on the display may have taken the activation: the keyboard's
@@ -377,17 +419,20 @@ int TypeFastWithRealBoxes(gui::TEdit& field, const std::string& text) {
         const QString typed = c == '\b' ? QString() : QString(QChar(c));
         QKeyEvent press(QEvent::KeyPress, KeyOf(c), Qt::NoModifier, typed);
         QApplication::sendEvent(target, &press);
+        if (!target) return;  // freed by a box's loop that ran in the press
         QKeyEvent release(QEvent::KeyRelease, KeyOf(c), Qt::NoModifier, typed);
         QApplication::sendEvent(target, &release);
     };
-    QTimer::singleShot(0, typeNext);
-    EXPECT_TRUE(ProcessUntil([&] { return next >= text.size() && !QApplication::activeModalWidget(); }));
-    // What the last key posted, a box included, is answered before the count.
-    QCoreApplication::sendPostedEvents();
+    QTimer::singleShot(0, [typeNext] { (*typeNext)(); });
+    EXPECT_TRUE(ProcessUntil(
+        [&] { return typist->next >= text.size() && !QApplication::activeModalWidget(); }));
+    typist->stopped = true;
+    EXPECT_TRUE(ProcessUntil([&] { return seen.boxes >= expected && !QApplication::activeModalWidget(); }));
+    // A box still to come after the pause is answered before the count.
+    ProcessFor(TTypedNumberField::TypingPauseMs + 50);
     EXPECT_TRUE(ProcessUntil([] { return !QApplication::activeModalWidget(); }));
-    ProcessFor(50);
     answer.stop();
-    return boxes;
+    return seen;
 }
 
 }  // namespace
@@ -398,10 +443,11 @@ TEST_F(Calculators, FastTypingBesideABadTextLosesNoKey) {
         SCOPED_TRACE("Schwingkreis");
         std::unique_ptr<TFormSchwingkreis> f(gui::CreateForm<TFormSchwingkreis>(nullptr));
         f->EditC3->SetText("1x");  // warned about here (counted in the tests above)
+        AwaitWarnings(presenter, 1);
         f->Show();
         QApplication::setActiveWindow(f->Widget());
         ASSERT_TRUE(ProcessUntil([&] { return f->Active(); }));
-        EXPECT_EQ(TypeFastWithRealBoxes(*f->EditF3, "14,2"), 0);
+        EXPECT_EQ(TypeFastWithRealBoxes(*f->EditF3, "14,2", 0).boxes, 0);
         EXPECT_EQ(f->EditF3->Text(), "14,2");
         EXPECT_EQ(f->EditL3->Text(), "");
         gui::SetPresenter(&presenter);
@@ -411,10 +457,11 @@ TEST_F(Calculators, FastTypingBesideABadTextLosesNoKey) {
         std::unique_ptr<TFormZweidrahtleitung> f(gui::CreateForm<TFormZweidrahtleitung>(nullptr));
         f->FormActivate(nullptr);
         f->EditEpsilonR->SetText("1x");
+        AwaitWarnings(presenter, 1);
         f->Show();
         QApplication::setActiveWindow(f->Widget());
         ASSERT_TRUE(ProcessUntil([&] { return f->Active(); }));
-        EXPECT_EQ(TypeFastWithRealBoxes(*f->EditAbstand, "5,5"), 0);
+        EXPECT_EQ(TypeFastWithRealBoxes(*f->EditAbstand, "5,5", 0).boxes, 0);
         EXPECT_EQ(f->EditAbstand->Text(), "605,5");
         EXPECT_EQ(f->EditImpedanz->Text(), "");
         gui::SetPresenter(&presenter);
@@ -452,7 +499,9 @@ TEST_F(Calculators, ATextIsANumberOnItsWayToOneOrBad) {
 // Numbers typed at speed, a key every 5 ms, into an input of each calculator: a text on its way
 // to a number ("1e", "+", "1,5e+") brings no box, so every key reaches the field and the result
 // is the whole number's. A text that can no longer become a number brings one box, and so does
-// leaving the field (Tab) with a text on its way, once for that text.
+// leaving the field (Tab) with a text on its way, once for that text. The box comes once the
+// typing pauses: the keys typed behind the bad character are in the field, and no result
+// stands beside it while the box is open.
 TEST_F(Calculators, NumbersTypedFastBringNoBoxOnTheirWay) {
     struct Row {
         bool fresh;        // typed into an emptied field, else at the end of the text there
@@ -468,6 +517,7 @@ TEST_F(Calculators, NumbersTypedFastBringNoBoxOnTheirWay) {
         {true, "+60", 0, "+60", " 2,055 MHz", " 408,1 Ohm"},
         {true, "6,5", 0, "6,5", " 6,243 MHz", " 141,4 Ohm"},
         {true, "6x", 1, "6x", "", ""},
+        {true, "6x57", 1, "6x57", "", ""},  // after "6" a result, emptied by the "x"
         {true, "1e3e", 1, "1e3e", "", ""},
         {true, "1e5\b\t", 1, "1e", "", ""},
         {false, "\t", 0, "1e", "", ""},  // left again, unchanged: warned already
@@ -495,9 +545,14 @@ TEST_F(Calculators, NumbersTypedFastBringNoBoxOnTheirWay) {
         for (const Row& r : rows) {
             SCOPED_TRACE(std::string(c.name) + ": " + r.keys);
             if (r.fresh) c.field->SetText("");
-            EXPECT_EQ(TypeFastWithRealBoxes(*c.field, r.keys), r.boxes);
+            const FastTyping seen = TypeFastWithRealBoxes(*c.field, r.keys, r.boxes, c.result);
             gui::SetPresenter(&presenter);
+            EXPECT_EQ(seen.boxes, r.boxes);
             EXPECT_EQ(c.field->Text(), r.text);  // no key went to a box
+            for (std::size_t i = 0; i < seen.fieldAtBox.size(); ++i) {
+                EXPECT_EQ(seen.fieldAtBox[i], r.text);
+                EXPECT_EQ(seen.resultAtBox[i], "");
+            }
             // The field the window's focus is on, whether or not the window is active now.
             EXPECT_EQ(c.form->Widget()->focusWidget() == c.field->Widget(),
                       std::string(r.keys).back() != '\t');

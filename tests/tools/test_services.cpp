@@ -287,6 +287,12 @@ TEST_F(Services, AnOpenerOnItsWayShowsTheAppStartingCursorUntilItHasAnswered) {
     window.show();
     window.activateWindow();
     ASSERT_TRUE(ProcessUntil([&] { return window.paints > 0 && QGuiApplication::applicationState() == Qt::ApplicationActive; }, 5000));
+    // Another program on the display may take the activation at any time: the cursor then goes,
+    // as it does when the browser comes to the front.
+    bool left = false;
+    QObject watching;  // ends the connection with the test
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &watching,
+                     [&](Qt::ApplicationState s) { left = left || s != Qt::ApplicationActive; });
 
     // One that fails slowly, as the opener does without a program for the document: the cursor
     // from the click until its box, which has the normal one; the window repaints meanwhile.
@@ -308,7 +314,7 @@ TEST_F(Services, AnOpenerOnItsWayShowsTheAppStartingCursorUntilItHasAnswered) {
     }
     ASSERT_EQ(presenter.boxes.size(), 1u);
     EXPECT_GE(clock.elapsed(), 3000);
-    EXPECT_TRUE(busyUntilTheBox);
+    if (!left) EXPECT_TRUE(busyUntilTheBox);
     EXPECT_TRUE(repainted);
     EXPECT_EQ(presenter.cursorAtBox, -1);
     EXPECT_EQ(Shown(), -1);
@@ -317,15 +323,22 @@ TEST_F(Services, AnOpenerOnItsWayShowsTheAppStartingCursorUntilItHasAnswered) {
     // One that keeps running, as the opener does when it starts a browser afresh: the cursor
     // stays until the browser comes to the front and this program's window is no longer active.
     WriteOpener(dir + "/opener", dir, "while [ ! -e \"" + dir + "/go\" ]; do sleep 0.05; done");
+    // Started while another program is active, the cursor waits for the opener's end instead.
+    window.activateWindow();
+    const bool activeAtOpen = ProcessUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 5000);
+    left = false;
     ShellOpen("https://example.org/");
     ProcessFor(2500);
-    EXPECT_EQ(Shown(), Qt::BusyCursor);
+    if (activeAtOpen && left)
+        EXPECT_TRUE(ProcessUntil([] { return Shown() == -1; }, 5000));
+    else
+        EXPECT_EQ(Shown(), Qt::BusyCursor);
     // Under X hiding the window makes the program inactive, as another program's window in front
     // does; the offscreen platform knows no other programs and is told so here.
     window.hide();
     if (QGuiApplication::platformName() == "offscreen")
         emit qApp->applicationStateChanged(Qt::ApplicationInactive);
-    EXPECT_TRUE(ProcessUntil([] { return Shown() == -1; }, 5000));
+    if (activeAtOpen) EXPECT_TRUE(ProcessUntil([] { return Shown() == -1; }, 5000));
     EXPECT_GT(kit::KitApplication->TimerPool->Count(), poolItems);  // still watched
     std::ofstream(dir + "/go") << "";
     Settle(app, poolItems);

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 
 #include <functional>
@@ -68,36 +70,67 @@ protected:
         gdi::TBitmap clip;
         return gui::Clipboard()->GetBitmap(clip) && clip.Width() > 100;
     }
+    // Whether another program on the display holds the clipboard: test programs run side by side
+    // take it at any moment, and a check of the clipboard then proves nothing.
+    static bool ClipboardTakenByAnotherProgram() {
+        QClipboard* clipboard = QApplication::clipboard();
+        if (clipboard->ownsClipboard()) return false;
+        const QMimeData* data = clipboard->mimeData();
+        return data && !data->formats().isEmpty();
+    }
     // Cut, undo, copy and paste with real keys in the focused field whose text `text` reads:
-    // the field edits its text, the clipboard holds the text, the program goes on.
+    // the field edits its text, the clipboard holds the text, the program goes on. Where another
+    // program took the clipboard meanwhile, the field gets its text back and the keys are pressed
+    // again.
     void EditWithTheTextKeys(const std::function<std::string()>& text) {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         const std::string typed = text();
         ASSERT_FALSE(typed.empty());
-        auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::ControlModifier) {
-            QTest::keyClick(focus, k, mods);
-            ASSERT_FALSE(app->Terminated());
-            ASSERT_TRUE(form->Visible());
-        };
-        gui::Clipboard()->Clear();
-        key(Qt::Key_A);
-        key(Qt::Key_X);
-        EXPECT_EQ(text(), "");
-        EXPECT_EQ(gui::Clipboard()->AsText(), typed);
-        key(Qt::Key_Z);
-        EXPECT_EQ(text(), typed);
-        EXPECT_FALSE(ClipboardHoldsAPicture());
-        gui::Clipboard()->Clear();
-        key(Qt::Key_A);
-        key(Qt::Key_C);
-        EXPECT_EQ(gui::Clipboard()->AsText(), typed);
-        key(Qt::Key_End, Qt::NoModifier);
-        key(Qt::Key_V);
-        EXPECT_EQ(text(), typed + typed);
-        key(Qt::Key_Z);
-        EXPECT_EQ(text(), typed);
-        EXPECT_EQ(gui::Clipboard()->AsText(), typed);
+        for (int attempt = 1;; ++attempt) {
+            std::vector<std::string> failed;
+            bool foreign = false;
+            bool ended = false;
+            auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::ControlModifier) {
+                QTest::keyClick(focus, k, mods);
+                ended = ended || app->Terminated() || !form->Visible();
+            };
+            auto check = [&](bool ok, const std::string& what) {
+                if (!ok) failed.push_back(what + " (field \"" + text() + "\")");
+            };
+            auto clipboardText = [&] {
+                foreign = foreign || ClipboardTakenByAnotherProgram();
+                return gui::Clipboard()->AsText();
+            };
+            gui::Clipboard()->Clear();
+            key(Qt::Key_A);
+            key(Qt::Key_X);
+            check(text().empty(), "Ctrl+X leaves the field empty");
+            check(clipboardText() == typed, "Ctrl+X puts the text on the clipboard");
+            key(Qt::Key_Z);
+            check(text() == typed, "Ctrl+Z brings the text back");
+            foreign = foreign || ClipboardTakenByAnotherProgram();
+            check(!ClipboardHoldsAPicture(), "no picture on the clipboard");
+            gui::Clipboard()->Clear();
+            key(Qt::Key_A);
+            key(Qt::Key_C);
+            check(clipboardText() == typed, "Ctrl+C copies the text");
+            key(Qt::Key_End, Qt::NoModifier);
+            key(Qt::Key_V);
+            check(text() == typed + typed, "Ctrl+V pastes it at the end");
+            key(Qt::Key_Z);
+            check(text() == typed, "Ctrl+Z takes the paste back");
+            check(clipboardText() == typed, "the clipboard still holds the text");
+            ASSERT_FALSE(ended) << "a text key ran a menu command";
+            if (failed.empty()) return;
+            if (!foreign || attempt == 5) {
+                for (const std::string& f : failed) ADD_FAILURE() << f;
+                return;
+            }
+            key(Qt::Key_A);
+            QTest::keyClicks(focus, QString::fromStdString(typed));
+            ASSERT_EQ(text(), typed);
+        }
     }
 };
 
@@ -247,13 +280,20 @@ TEST_F(MenuShortCutTest, TheReadOnlyPowerFieldCopiesAndTheProgramGoesOn) {
     } keys[] = {{Qt::Key_X, true}, {Qt::Key_C, true}, {Qt::Key_Z, false}, {Qt::Key_V, false}};
     for (const auto& k : keys) {
         SCOPED_TRACE(QKeySequence(k.key).toString().toStdString());
-        line->selectAll();
-        gui::Clipboard()->Clear();
-        QTest::keyClick(QApplication::focusWidget(), k.key, Qt::ControlModifier);
-        EXPECT_FALSE(app->Terminated());
-        EXPECT_FALSE(ClipboardHoldsAPicture());
-        EXPECT_EQ(gui::Clipboard()->AsText(), k.copies ? shown : "");
-        EXPECT_EQ(form->EditPWRShow->Text(), shown);
+        // Pressed again where another program on the display took the clipboard meanwhile.
+        for (int attempt = 1; attempt <= 5; ++attempt) {
+            line->selectAll();
+            gui::Clipboard()->Clear();
+            QTest::keyClick(line, k.key, Qt::ControlModifier);
+            ASSERT_FALSE(app->Terminated());
+            EXPECT_EQ(form->EditPWRShow->Text(), shown);
+            const bool picture = ClipboardHoldsAPicture();
+            const std::string clipped = gui::Clipboard()->AsText();
+            if (attempt < 5 && ClipboardTakenByAnotherProgram()) continue;
+            EXPECT_FALSE(picture);
+            EXPECT_EQ(clipped, k.copies ? shown : "");
+            break;
+        }
     }
 }
 
