@@ -314,7 +314,9 @@ TEST_F(Services, AnOpenerOnItsWayShowsTheAppStartingCursorUntilItHasAnswered) {
     }
     ASSERT_EQ(presenter.boxes.size(), 1u);
     EXPECT_GE(clock.elapsed(), 3000);
-    if (!left) EXPECT_TRUE(busyUntilTheBox);
+    if (!left) {
+        EXPECT_TRUE(busyUntilTheBox);
+    }
     EXPECT_TRUE(repainted);
     EXPECT_EQ(presenter.cursorAtBox, -1);
     EXPECT_EQ(Shown(), -1);
@@ -338,7 +340,9 @@ TEST_F(Services, AnOpenerOnItsWayShowsTheAppStartingCursorUntilItHasAnswered) {
     window.hide();
     if (QGuiApplication::platformName() == "offscreen")
         emit qApp->applicationStateChanged(Qt::ApplicationInactive);
-    if (activeAtOpen) EXPECT_TRUE(ProcessUntil([] { return Shown() == -1; }, 5000));
+    if (activeAtOpen) {
+        EXPECT_TRUE(ProcessUntil([] { return Shown() == -1; }, 5000));
+    }
     EXPECT_GT(kit::KitApplication->TimerPool->Count(), poolItems);  // still watched
     std::ofstream(dir + "/go") << "";
     Settle(app, poolItems);

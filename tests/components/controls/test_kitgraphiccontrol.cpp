@@ -55,6 +55,9 @@ protected:
         form->SetBounds(0, 0, 240, 160);
         form->SetColor(kFormColor);
         form->Show();
+        // On the screen, with the frame it has there: the client size the shots are held to.
+        ASSERT_TRUE(WaitExposed(form->ClientWidget()));
+        QCoreApplication::processEvents();
     }
     Framed* Make(int l, int t, int w, int h) {
         auto* c = new Framed(form);
