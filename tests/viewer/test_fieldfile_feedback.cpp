@@ -14,17 +14,12 @@
 #include <vector>
 
 #include "viewer/FileProgress.h"
+#include "CursorAtBox.h"
 #include "ViewerFixture.h"
 
 using namespace FeldorU;
 
 namespace {
-
-// The cursor shown over the program's windows, or -1 for their own.
-int Shown() {
-    const QCursor* c = QGuiApplication::overrideCursor();
-    return c ? static_cast<int>(c->shape()) : -1;
-}
 
 // Records, at each paint of the progress window (the one the main window owns), the gauge it
 // shows and the cursor over the program.
@@ -53,16 +48,6 @@ protected:
 
 private:
     TFormFeldor* form_;
-};
-
-// Records the cursor shown while each box was up.
-class CursorAtBoxPresenter : public gui::ScriptedPresenter {
-public:
-    int ShowMessageBox(const gui::MessageBoxRequest& request) override {
-        cursorAtBox.push_back(Shown());
-        return gui::ScriptedPresenter::ShowMessageBox(request);
-    }
-    std::vector<int> cursorAtBox;
 };
 
 // Planes of n x n points at the heights 1, 2, ... (planes of them).

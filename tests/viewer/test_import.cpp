@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CursorAtBox.h"
 #include "ViewerFixture.h"
 
 using namespace FeldorU;
@@ -37,22 +38,6 @@ gui::FileDialogResult Chosen(std::initializer_list<std::string> files) {
     r.filterIndex = 2;
     return r;
 }
-
-// The cursor shown over the program's windows, or -1 for their own.
-int Shown() {
-    const QCursor* c = QGuiApplication::overrideCursor();
-    return c ? static_cast<int>(c->shape()) : -1;
-}
-
-// Records the cursor shown while each box was up.
-class CursorAtBoxPresenter : public gui::ScriptedPresenter {
-public:
-    int ShowMessageBox(const gui::MessageBoxRequest& request) override {
-        cursorAtBox.push_back(Shown());
-        return gui::ScriptedPresenter::ShowMessageBox(request);
-    }
-    std::vector<int> cursorAtBox;
-};
 
 // Runs OnPaint at each paint of a widget while it lives.
 class PaintWatch : public QObject {
