@@ -64,3 +64,19 @@ protected:
     gui::TApplication* app = nullptr;
     TFormFeldor* form = nullptr;
 };
+
+// A started viewer with no field file shown or to be saved before and after the test.
+class FieldFileFixture : public ViewerFixture {
+protected:
+    void SetUp() override {
+        ViewerFixture::SetUp();
+        FeldorU::SaveTarget.clear();
+        FeldorU::LoadedFile.clear();
+        StartUp();
+    }
+    void TearDown() override {
+        FeldorU::SaveTarget.clear();
+        FeldorU::LoadedFile.clear();
+        ViewerFixture::TearDown();
+    }
+};

@@ -18,19 +18,8 @@ using Command = void (*)(TFormFeldor*);
 const Command kOpen = [](TFormFeldor* f) { f->MIOeffnenClick(nullptr); };
 const Command kSaveAs = [](TFormFeldor* f) { f->MISaveAsClick(nullptr); };
 
-class DialogFolders : public ViewerFixture {
+class DialogFolders : public FieldFileFixture {
 protected:
-    void SetUp() override {
-        ViewerFixture::SetUp();
-        SaveTarget.clear();
-        LoadedFile.clear();
-        StartUp();
-    }
-    void TearDown() override {
-        SaveTarget.clear();
-        LoadedFile.clear();
-        ViewerFixture::TearDown();
-    }
     std::string Folder(const std::string& name) const {
         std::filesystem::create_directories(dir + "/" + name);
         return dir + "/" + name + "/";

@@ -60,20 +60,7 @@ void AddPlanes(int planes, int n) {
 
 }  // namespace
 
-class FieldFileFeedbackTest : public ViewerFixture {
-protected:
-    void SetUp() override {
-        ViewerFixture::SetUp();
-        SaveTarget.clear();
-        LoadedFile.clear();
-        StartUp();
-    }
-    void TearDown() override {
-        SaveTarget.clear();
-        LoadedFile.clear();
-        ViewerFixture::TearDown();
-    }
-};
+class FieldFileFeedbackTest : public FieldFileFixture {};
 
 // "&Speichern" and "Speichern &unter ..": the progress window is painted only under the
 // hourglass, which goes with the save; the box of a save that fails has the normal cursor.
