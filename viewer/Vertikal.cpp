@@ -136,6 +136,9 @@ TFormVertikal::TFormVertikal(rtl::TComponent* owner) : gui::TForm(owner) {
     MISavePicture = AddItem(this, MIDatei, "&Grafik speichern", &TFormVertikal::MISavePictureClick);
     MIPictureToClipboard = AddItem(this, MIDatei, "Grafik in &Zwischenablage",
                                    &TFormVertikal::MIPictureToClipboardClick);
+    // The main window's keys for its picture commands: pressed here they act on the section.
+    MISavePicture->SetShortCut(gui::TextToShortCut("Ctrl+G"));
+    MIPictureToClipboard->SetShortCut(gui::TextToShortCut("Ctrl+Z"));
     AddItem(this, MIDatei, "-");
     MISchliessen = AddItem(this, MIDatei, "&Schliessen");
     MISchliessen->OnClick = [this](rtl::TObject*) { Close(); };

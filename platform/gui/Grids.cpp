@@ -4,10 +4,12 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableView>
 
 #include <algorithm>
 
+#include "platform/gui/Clipbrd.h"
 #include "platform/gui/QtSupport.h"
 
 namespace gui {
@@ -113,6 +115,18 @@ protected:
         QTableView::commitData(editor);
         committing_ = false;
     }
+    // The cells are text to select and copy, never to cut: cut copies the current cell as copy
+    // does, as in a read-only field.
+    void keyPressEvent(QKeyEvent* e) override {
+        if (grid && !grid->Destroying() &&
+            (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Cut))) {
+            const std::string text = grid->Cells(grid->col_, grid->row_);
+            InvokeHandler(grid, [&] { Clipboard()->SetAsText(text); });
+            e->accept();
+            return;
+        }
+        QTableView::keyPressEvent(e);
+    }
 
 private:
     bool committing_ = false;
@@ -123,6 +137,10 @@ private:
 using namespace detail;
 
 namespace {
+// WM_GETDLGCODE answers: the control wants the arrow keys, the typed characters.
+constexpr LRESULT kDlgWantArrows = 0x01;
+constexpr LRESULT kDlgWantChars = 0x80;
+
 [[noreturn]] void GridIndexError() {
     throw rtl::EInvalidOperation("Gitterindex außerhalb des gültigen Bereichs");
 }
@@ -163,6 +181,13 @@ TStringGrid::TStringGrid(rtl::TComponent* owner) : TWinControl(owner, new GridVi
     ApplySizes();
     SyncView();
     SetBounds(0, 0, 320, 120);
+}
+
+void TStringGrid::WndProc(TMessage& message) {
+    TWinControl::WndProc(message);
+    // The arrow keys move the current cell; the text keys stay with the grid as with a field of
+    // text (the main form's menu never runs for them here).
+    if (message.Msg == WM_GETDLGCODE) message.Result |= kDlgWantArrows | kDlgWantChars;
 }
 
 TStringGrid::~TStringGrid() {

@@ -76,6 +76,11 @@ public:
     TSelectCellEvent OnSelectCell;
     TSetEditEvent OnSetEditText;
 
+    // WM_GETDLGCODE: the grid wants the arrow keys and the characters, so the text keys (cut,
+    // copy, paste, undo, redo, select all) stay with it: Ctrl+C and Ctrl+X (Shift+Del) copy the
+    // current cell, the others do nothing, and none of them runs a menu command of another form.
+    void WndProc(TMessage& message) override;
+
 protected:
     // Asked before the current cell moves; the default runs OnSelectCell.
     virtual bool SelectCell(int ACol, int ARow);

@@ -1,9 +1,14 @@
-// TStringGrid: cells, fixed header row, current cell and SelectCell.
+// TStringGrid: cells, fixed header row, current cell and SelectCell, the keys it keeps.
 #include <QAbstractItemModel>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QTableView>
 
+#include <string>
+
+#include "platform/gui/Clipbrd.h"
 #include "platform/gui/Grids.h"
+#include "platform/gui/Menus.h"
 #include "tests/gui/GuiFixture.h"
 
 using namespace gui;
@@ -122,4 +127,71 @@ TEST_F(guiGrid, EditorWritesThroughSetEditText) {
     EXPECT_EQ(g->Cells(3, 2), "42");
     ASSERT_EQ(g->reports.size(), 1u);
     EXPECT_EQ(g->reports[0], "3,2=42 closed");
+}
+
+// A grid in a second form keeps the text keys as a read-only field does: Ctrl+X and Shift+Del
+// copy the current cell as Ctrl+C does and never run the main form's "end the program"; undo,
+// redo and paste run nothing. A menu key that is no text key still reaches the main form's menu.
+TEST_F(guiGrid, TextKeysStayWithTheGridAndCutCopies) {
+    std::string ran;
+    auto* menu = new TMainMenu(form);
+    auto* datei = new TMenuItem(form);
+    datei->SetCaption("&Datei");
+    menu->Items()->Add(datei);
+    for (const char* key : {"Ctrl+X", "Ctrl+Z", "Ctrl+V", "Ctrl+Y", "Ctrl+C", "Ctrl+L"}) {
+        auto* mi = new TMenuItem(form);
+        mi->SetCaption(std::string("Befehl ") + key);
+        mi->SetShortCut(TextToShortCut(key));
+        mi->OnClick = [&ran, key](rtl::TObject*) { ran = key; };
+        datei->Add(mi);
+    }
+    TForm* tool = nullptr;
+    app.CreateForm(tool);
+    ASSERT_EQ(app.MainForm(), form);
+    tool->SetPopupParent(form);
+    auto* g = new TStringGrid(tool);
+    g->SetParent(tool);
+    g->SetBounds(8, 8, 300, 120);
+    g->SetColCount(3);
+    g->SetRowCount(4);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) g->SetCells(c, r, "Zelle " + std::to_string(c) + "/" + std::to_string(r));
+    tool->Show();
+    tool->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tool->Widget()));
+    g->SetFocus();
+    ASSERT_TRUE(ProcessUntil([&] { return g->Focused(); }));
+    g->SetCol(2);
+    g->SetRow(3);
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* clipboard;  // the clipboard after the key
+    } cases[] = {
+        {Qt::Key_X, Qt::ControlModifier, "Zelle 2/3"},
+        {Qt::Key_Delete, Qt::ShiftModifier, "Zelle 2/3"},
+        {Qt::Key_C, Qt::ControlModifier, "Zelle 2/3"},
+        {Qt::Key_Insert, Qt::ControlModifier, "Zelle 2/3"},
+        {Qt::Key_Z, Qt::ControlModifier, "vorher"},
+        {Qt::Key_V, Qt::ControlModifier, "vorher"},
+        {Qt::Key_Y, Qt::ControlModifier, "vorher"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(QKeyCombination(c.mods, c.key)).toString().toStdString());
+        Clipboard()->SetAsText("vorher");
+        ran.clear();
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.mods);
+        EXPECT_EQ(ran, "");
+        EXPECT_EQ(Clipboard()->AsText(), c.clipboard);
+        EXPECT_EQ(g->Cells(2, 3), "Zelle 2/3");
+        EXPECT_TRUE(tool->Visible());
+    }
+    // The arrow keys still move the current cell, and the main menu's Ctrl+L runs from here.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(g->Row(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard()->AsText(), "Zelle 2/2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(ran, "Ctrl+L");
 }

@@ -2,6 +2,9 @@
 // them (with the marks on the map), and the saved text table.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +13,8 @@
 
 #include "foundation/cStrings.h"
 #include "ViewerFixture.h"
+#include "platform/gui/Clipbrd.h"
+#include "tests/support/EventLoop.h"
 
 using namespace FeldorU;
 
@@ -186,3 +191,39 @@ TEST_F(MessExportTest, CancelledSaveWritesNothingAndAFailingOneReportsTheError) 
 }
 
 }  // namespace
+
+// The grid shows text to select and copy. Ctrl+X there, which is "&Beenden" in the main window,
+// copies the current cell as Ctrl+C does: the program runs on and the points stay. Ctrl+Z puts
+// no picture on the clipboard; Ctrl+L still opens the field file from here.
+TEST_F(MessExportTest, CutInTheGridCopiesAndTheProgramRunsOn) {
+    AddThree();
+    QWidget* w = m->Widget();
+    ASSERT_TRUE(ProcessUntil(
+        [&] {
+            if (QApplication::activeWindow() != w) w->activateWindow();
+            return QApplication::activeWindow() == w;
+        },
+        10000));
+    m->SGExport->SetFocus();
+    ASSERT_TRUE(ProcessUntil([&] { return m->SGExport->Focused(); }));
+    m->SGExport->SetCol(1);
+    m->SGExport->SetRow(2);
+    const std::vector<std::string> rows[] = {Row(1), Row(2), Row(3)};
+    ASSERT_EQ(m->SGExport->Cells(1, 2), " 20,0");
+
+    for (Qt::Key key : {Qt::Key_X, Qt::Key_C, Qt::Key_Z}) {
+        SCOPED_TRACE(QKeySequence(key | Qt::ControlModifier).toString().toStdString());
+        gui::Clipboard()->SetAsText("leer");
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+        EXPECT_FALSE(app->Terminated());
+        EXPECT_TRUE(form->Visible());
+        EXPECT_EQ(gui::Clipboard()->AsText(), key == Qt::Key_Z ? "leer" : " 20,0");
+        EXPECT_EQ(m->nof(), 3);
+        for (int r = 1; r <= 3; ++r) EXPECT_EQ(Row(r), rows[r - 1]);
+    }
+    EXPECT_TRUE(CrossAt(200, 100));
+    EXPECT_TRUE(presenter->fileDialogs.empty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(presenter->fileDialogs.size(), 1u);
+    EXPECT_EQ(presenter->fileDialogs[0].defaultExt, "fdr");
+}

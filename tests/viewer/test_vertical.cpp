@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 
 #include <cmath>
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include "foundation/TwoDimArray.h"
 #include "platform/gui/Clipbrd.h"
 #include "radio/AfuLib.h"
+#include "tests/support/EventLoop.h"
 #include "viewer/FeldorVars.h"
 #include "viewer/PktEingabe.h"
 #include "viewer/SkalarFeld2.h"
@@ -698,6 +701,58 @@ TEST_F(VerticalTest, PictureFileClipboardInfoAndClose) {
     for (int i = 0; i < 5 && !Sections().empty(); ++i) app->ProcessMessages();
     EXPECT_TRUE(Sections().empty());
     EXPECT_EQ(presenter->boxes.size(), 2u);  // no box of its own
+}
+
+// The main window's picture keys pressed in a section window act on the section: Ctrl+G saves
+// and Ctrl+Z copies the section's picture, not the map. The main menu's other keys still reach
+// the main window from there.
+TEST_F(VerticalTest, PictureKeysInTheSectionWindowActOnTheSection) {
+    Load({2, 5, 8});
+    TFormVertikal* s = Open();
+    ASSERT_NE(s, nullptr);
+    QWidget* w = s->Widget();
+    ASSERT_TRUE(ProcessUntil(
+        [&] {
+            if (QApplication::activeWindow() != w) w->activateWindow();
+            return QApplication::activeWindow() == w;
+        },
+        10000));
+    auto press = [&](Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == w ? focus : w, key, Qt::ControlModifier);
+    };
+    auto isSection = [&](gdi::TBitmap& b) {
+        if (b.Width() != 570 || b.Height() != 172) return false;
+        for (int y : {0, 85, 171})
+            for (int x : {0, 300, 569})
+                if (b.Canvas()->Pixels(x, y) != PicturePixel(s->ImageVertFeld, x, y)) return false;
+        return true;
+    };
+
+    const std::string file = dir + "/Taste.bmp";
+    gui::FileDialogResult yes;
+    yes.accepted = true;
+    yes.files = {file};
+    yes.filterIndex = 2;
+    presenter->fileAnswers.push_back(yes);
+    press(Qt::Key_G);
+    ASSERT_EQ(presenter->fileDialogs.size(), 1u);
+    EXPECT_EQ(presenter->fileDialogs[0].fileName, "Seitenansicht w20,0.bmp");
+    gdi::TBitmap saved;
+    saved.LoadFromFile(file);
+    EXPECT_TRUE(isSection(saved));
+
+    gui::Clipboard()->Clear();
+    press(Qt::Key_Z);
+    gdi::TBitmap clip;
+    ASSERT_TRUE(gui::Clipboard()->GetBitmap(clip));
+    EXPECT_TRUE(isSection(clip));
+    EXPECT_TRUE(presenter->boxes.empty());
+
+    presenter->fileDialogs.clear();
+    press(Qt::Key_L);
+    ASSERT_EQ(presenter->fileDialogs.size(), 1u);
+    EXPECT_EQ(presenter->fileDialogs[0].defaultExt, "fdr");
 }
 
 }  // namespace
