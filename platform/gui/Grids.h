@@ -77,8 +77,9 @@ public:
     TSetEditEvent OnSetEditText;
 
     // WM_GETDLGCODE: the grid wants the arrow keys and the characters, so the text keys (cut,
-    // copy, paste, undo, redo, select all) stay with it: Ctrl+C and Ctrl+X (Shift+Del) copy the
-    // current cell, the others do nothing, and none of them runs a menu command of another form.
+    // copy, paste, undo, redo, select all) stay with it: copy (Ctrl+C, Ctrl+Ins) and cut (Ctrl+X,
+    // Shift+Del) copy the current cell, undo, redo and paste do nothing, and none of them runs a
+    // menu command of another form.
     void WndProc(TMessage& message) override;
 
 protected:
