@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <numeric>
+#include <vector>
 
 #include "foundation/MathLib.h"
 #include "foundation/StrUtilsLib.h"
@@ -918,6 +920,27 @@ struct NecBlock {
     long long read = 0;
 };
 
+bool IsNecDataLine(std::string_view s);
+
+// Word K (from 0) of a line cut into NumberRunChars words; empty when the line has fewer.
+std::string_view NthWord(std::string_view s, int k) {
+    std::size_t p = 0;
+    for (int n = 0;; ++n) {
+        while (p < s.size() && !NumberRunChars.Contains(s[p])) ++p;
+        const std::size_t b = p;
+        while (p < s.size() && NumberRunChars.Contains(s[p])) ++p;
+        if (b == p) return {};
+        if (n == k) return s.substr(b, p - b);
+    }
+}
+
+// A magnitude column holds a negative number (the phases may be negative): refused as a word
+// that is no field strength.
+[[noreturn, gnu::noinline]] void RaiseNegativeMagnitude(std::string_view line, int k, const Expected& e) {
+    throw rtl::EConvertError(ExpectedText(e) + ", doch der Betrag " + QuotedWord(NthWord(line, k)) +
+                             " ist negativ" + FormatTail(e, false));
+}
+
 template <class Lines>
 bool ReadNecBlock(Lines& l, ReaderContext& c, Pacer& pacer, NecBlock& b, NecLayout layout,
                   const std::string& PastEnd, long long& Notes) {
@@ -954,10 +977,12 @@ bool ReadNecBlock(Lines& l, ReaderContext& c, Pacer& pacer, NecBlock& b, NecLayo
             cz = w.Number();
             w.End();  // the last phase (a line may end before it) and nothing else
         } catch (const rtl::Exception&) {
-            if (!IsStepSizeNote(line)) throw;
+            if (!IsStepSizeNote(line) || IsNecDataLine(line)) throw;
             ++Notes;
             continue;
         }
+        if (cx < 0 || cy < 0 || cz < 0) [[unlikely]]
+            RaiseNegativeMagnitude(line, cx < 0 ? 3 : cy < 0 ? 5 : 7, i == open ? cutData : data);
         cx /= Sqrt2;
         cy /= Sqrt2;
         cz /= Sqrt2;
@@ -1026,40 +1051,112 @@ long long LastDataLine(Lines& l, long long from, long long before) {
     return from - 1;
 }
 
-// Whether a line, less its leading blanks, is a beginning of the magnetic block's title.
-bool BeginsMagneticTitle(std::string_view s) {
-    constexpr std::string_view title = "-------- NEAR MAGNETIC FIELDS";
+// Which block title a line, less its leading blanks, begins (the beginning of a title cut short):
+// 1 the electric, 2 the magnetic, 3 either ("-------- NEAR"), 0 none.
+int BeginsTitle(std::string_view s) {
+    constexpr std::string_view electric = "-------- NEAR ELECTRIC FIELDS";
+    constexpr std::string_view magnetic = "-------- NEAR MAGNETIC FIELDS";
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    return !s.empty() && title.starts_with(s);
+    if (s.empty()) return 0;
+    return (electric.starts_with(s) ? 1 : 0) | (magnetic.starts_with(s) ? 2 : 0);
 }
 
-// What the NEC readers need to know of the lines before they read the points: the first line
-// containing "INPUT POWER" and each title, the start of each block (its first data line within
-// the five lines below the title, else the fifth line below it), and the first empty line at or
-// after each block's start (-1: none).
+bool Contains(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
+
+// A frequency line of the report ("FREQUENCY : 1.4000E+01 MHz", "FREQUENCY= 1.4000E+01 MHZ"):
+// the text after the sign, else empty.
+std::string_view FrequencyText(std::string_view s) {
+    const std::size_t at = s.find("FREQUENCY");
+    if (at == std::string_view::npos) return {};
+    std::size_t p = at + 9;
+    while (p < s.size() && s[p] == ' ') ++p;
+    if (p == s.size() || (s[p] != ':' && s[p] != '=')) return {};
+    return s.substr(p + 1);
+}
+
+// The card name of the report's echo of an input card ("DATA CARD No:   4 NH   0 ..."), else
+// empty.
+std::string_view EchoedCard(std::string_view s) {
+    const std::size_t at = s.find("DATA CARD");
+    if (at == std::string_view::npos) return {};
+    std::size_t p = at + 9;
+    while (p < s.size() && !IsDigit(s[p])) ++p;
+    while (p < s.size() && IsDigit(s[p])) ++p;
+    while (p < s.size() && s[p] == ' ') ++p;
+    const std::size_t b = p;
+    while (p < s.size() && s[p] != ' ') ++p;
+    return s.substr(b, p - b);
+}
+
+// One field block of a report: its title line, its start (its first data line within the five
+// lines below the title, else the fifth line below it; -1: the file ends before) and the first
+// empty line at or after the start (-1: none), and the run it belongs to: the index of the last
+// power line before its title (-1: none).
+struct NecTitle {
+    long long title, start = -1, empty = -1;
+    bool electric;
+    long long run;
+};
+
+// What the NEC readers need to know of the lines before they read the points. A report holds one
+// power budget ("INPUT POWER") per run of the engine: a frequency of a sweep, or an execution
+// after cards that change the antenna. The field blocks after a power budget, up to the next one,
+// are that run's. Lines without an 'N' hold none of the texts looked for (every data line).
 struct NecFacts {
-    long long power = -1, titleE = -1, titleH = -1, startE = -1, startH = -1, emptyE = -1, emptyH = -1;
+    std::vector<long long> power;      // the power lines, each beginning a run
+    std::vector<long long> frequency;  // per run: the last frequency line before it (-1: none)
+    std::vector<NecTitle> blocks;      // in the order of their titles
+    // Lines that end a NEC-Win Pro block at the latest: titles, power lines, card echoes and
+    // frequency lines (the next run's tables follow them).
+    std::vector<long long> marks;
+    long long lastFrequency = -1;
+    bool nhCard = false;        // the card echo holds a magnetic near-field card
+    bool oneNearCard = false;   // the engine's note that a sweep takes one near-field card only
+    std::size_t pendingStart = 0, pendingEmpty = 0;
+
     void operator()(long long i, std::string_view s) {
-        Start(startE, titleE, i, s);
-        Start(startH, titleH, i, s);
-        if (power < 0 && s.find("INPUT POWER") != std::string_view::npos) power = i;
-        if (titleE < 0 && s.find("NEAR ELECTRIC FIELDS") != std::string_view::npos) titleE = i;
-        if (titleH < 0 && s.find("NEAR MAGNETIC FIELDS") != std::string_view::npos) titleH = i;
-        if (s.empty()) {
-            if (emptyE < 0 && startE >= 0 && i >= startE) emptyE = i;
-            if (emptyH < 0 && startH >= 0 && i >= startH) emptyH = i;
+        for (std::size_t k = pendingStart; k < blocks.size(); ++k) {
+            NecTitle& b = blocks[k];
+            if (b.start < 0 && i > b.title && (i == b.title + 5 || IsNecDataLine(s))) b.start = i;
         }
-    }
-    static void Start(long long& start, long long title, long long i, std::string_view s) {
-        if (start >= 0 || title < 0 || i <= title || i > title + 5) return;
-        if (i == title + 5 || IsNecDataLine(s)) start = i;
+        while (pendingStart < blocks.size() && blocks[pendingStart].start >= 0) ++pendingStart;
+        if (s.empty()) {
+            for (std::size_t k = pendingEmpty; k < blocks.size(); ++k) {
+                NecTitle& b = blocks[k];
+                if (b.start < 0 || b.start > i) break;
+                if (b.empty < 0) b.empty = i;
+            }
+            while (pendingEmpty < blocks.size() && blocks[pendingEmpty].empty >= 0) ++pendingEmpty;
+            return;
+        }
+        if (!std::memchr(s.data(), 'N', s.size())) return;
+        const long long run = static_cast<long long>(power.size()) - 1;
+        bool mark = true;
+        if (Contains(s, "INPUT POWER")) {
+            power.push_back(i);
+            frequency.push_back(lastFrequency);
+        } else if (Contains(s, "NEAR ELECTRIC FIELDS")) {
+            blocks.push_back({i, -1, -1, true, run});
+        } else if (Contains(s, "NEAR MAGNETIC FIELDS")) {
+            blocks.push_back({i, -1, -1, false, run});
+        } else if (const std::string_view card = EchoedCard(s); !card.empty()) {
+            if (card == "NH") nhCard = true;
+        } else if (Contains(s, "FREQUENCY")) {
+            if (!FrequencyText(s).empty()) lastFrequency = i;
+        } else {
+            mark = false;
+            if (Contains(s, "ONLY ONE NEAR FIELD CARD")) oneNearCard = true;
+        }
+        if (mark) marks.push_back(i);
     }
 };
 
 // The power word of the text after "INPUT POWER": its first FloatChars word, and the whole word
-// around it up to the blanks, tabs and controls (what an error quotes: "-NAN", not "-").
+// around it up to the blanks, tabs and controls (what an error quotes: "-NAN", not "-"). Joined
+// tells text or a mark joined to the number ("5_4534E-03", "1.0D+00"), which a data line refuses.
 struct PowerWord {
     std::string_view number, whole;
+    bool joined = false;
 };
 
 PowerWord FindPowerWord(std::string_view rest) {
@@ -1071,7 +1168,17 @@ PowerWord FindPowerWord(std::string_view rest) {
     const auto blank = [](char ch) { return static_cast<unsigned char>(ch) <= ' '; };
     while (wb > 0 && !blank(rest[wb - 1])) --wb;
     while (we < rest.size() && !blank(rest[we])) ++we;
-    return {rest.substr(b, e - b), rest.substr(wb, we - wb)};
+    // A mark between the number and another word character, or text right after the number.
+    const auto markJoins = [&](std::size_t at, int dir) {
+        while (at < rest.size() && IsMark(rest[at])) at += dir;
+        return at < rest.size() && NumberRunChars.Contains(rest[at]) && !IsMark(rest[at]);
+    };
+    bool joined = false;
+    if (b < e) {
+        if (e < rest.size() && (IsText(rest[e]) || (IsMark(rest[e]) && markJoins(e, 1)))) joined = true;
+        if (b > 0 && IsMark(rest[b - 1]) && markJoins(b - 1, -1)) joined = true;
+    }
+    return {rest.substr(b, e - b), rest.substr(wb, we - wb), joined};
 }
 
 // The line for the script window when the report holds notes of the engine.
@@ -1082,25 +1189,59 @@ std::string StepSizeInfo(const std::string& FileName, long long Notes) {
                        rtl::ExtractFileName(FileName), Notes, Notes == 1 ? "Hinweis" : "Hinweise");
 }
 
+// The line for the script window when later runs of the report hold field blocks.
+template <class Lines>
+std::string LaterRunsInfo(Lines& l, long long frequencyLine, const std::string& FileName, long long left) {
+    std::string at = "bei unbekannter Frequenz";
+    if (frequencyLine >= 0) {
+        const std::string text(l[frequencyLine]);
+        const PowerWord w = FindPowerWord(FrequencyText(text));
+        long double v;
+        if (!w.number.empty() && rtl::TryStrToFloat(DotToComma(std::string(w.number)), v))
+            at = "bei " + rtl::FloatToStr(static_cast<double>(v)) + " MHz";
+    }
+    return rtl::Format("Datei %s: Feldstärken %s gelesen; %d %s späterer Rechenläufe nicht gelesen",
+                       rtl::ExtractFileName(FileName), at, left, left == 1 ? "Block" : "Blöcke");
+}
+
 template <class Lines>
 void ParseNec(Lines& l, const NecFacts& f, ReaderContext& c, NecLayout layout, const std::string& FileName) {
     const char* const format = layout == NecLayout::NecWin ? kNecWinFile : k4nec2File;
+    const bool fourNec2 = layout == NecLayout::FourNec2;
     const long long n = l.Count();
-    // Power: the first line containing "INPUT POWER", less everything up to its last occurrence
-    // and the one character after it; the first FloatChars word (the index error when none).
-    // The power line stands before the field blocks: without their titles the file may have
-    // been cut before it.
     const Expected data = NecData(layout);
-    if (f.power < 0)
-        RaiseNoLine("Die Datei enthält keine Zeile mit „INPUT POWER“" +
-                    FormatTail(data, f.titleE < 0 && f.titleH < 0));
-    const std::string pline(l[f.power]);
-    c.Line = f.power;
+
+    // The run read: that of the first electric block, else of the first magnetic block (the
+    // first run when there is neither). Its electric and magnetic blocks must be of one run.
+    const NecTitle* firstE = nullptr;
+    const NecTitle* firstH = nullptr;
+    for (const NecTitle& b : f.blocks) {
+        if (b.electric && !firstE) firstE = &b;
+        if (!b.electric && !firstH) firstH = &b;
+    }
+    if (f.power.empty())
+        RaiseNoLine("Die Datei enthält keine Zeile mit „INPUT POWER“" + FormatTail(data, f.blocks.empty()));
+    const long long run = firstE ? firstE->run : firstH ? firstH->run : 0;
+    if (run < 0)
+        RaiseNoLine("Die Datei enthält vor den Feldstärken keine Zeile mit „INPUT POWER“" +
+                    FormatTail(data, false));
+    if (firstE && firstH && firstE->run != firstH->run)
+        throw rtl::EReadError(
+            "Die elektrischen und die magnetischen Feldstärken der Datei stammen aus verschiedenen "
+            "Rechenläufen (nach verschiedenen Leistungsbilanzen „INPUT POWER“) und gehören nicht "
+            "zusammen");
+
+    // Power: the run's power line, less everything up to the last occurrence of "INPUT POWER"
+    // and the one character after it; the first FloatChars word (the index error when none).
+    const long long powerLine = f.power[static_cast<std::size_t>(run)];
+    const std::string pline(l[powerLine]);
+    c.Line = powerLine;
     const std::string rest = DropLeft(pline, PosAfterLast(pline, "INPUT POWER"));
     Expected power{"die Eingangsleistung", "„INPUT POWER = 1.0000E+02 WATTS“", format};
-    power.cut = l.LastLineOpen() && f.power == n - 1;
+    power.cut = l.LastLineOpen() && powerLine == n - 1;
     const PowerWord pw = FindPowerWord(rest);
     if (pw.number.empty()) RaiseMissing(power);
+    if (pw.joined) RaiseNoNumber(power, pw.whole, rest.ends_with(pw.whole));
     {
         long double v;
         SetFilePower(c, FastPathAllowed() && FastDecimalToFloat(pw.number, v)
@@ -1109,59 +1250,104 @@ void ParseNec(Lines& l, const NecFacts& f, ReaderContext& c, NecLayout layout, c
     }
     c.Line = -1;
 
+    std::vector<const NecTitle*> blocksE, blocksH;
+    for (const NecTitle& b : f.blocks)
+        if (b.run == run) (b.electric ? blocksE : blocksH).push_back(&b);
+    const long long left = static_cast<long long>(f.blocks.size() - blocksE.size() - blocksH.size());
+
     // A complete report ends each block with an empty line and further text: an electric block
-    // that runs to the end of the file, or a last line without a line end that begins the
-    // magnetic title, is the rest of a report cut short. Refused before any point is read.
-    if (f.titleH < 0) {
-        if (f.titleE >= 0 && f.emptyE < 0)
-            RaiseNoLine("Die Datei endet in den elektrischen Feldstärken" + FormatTail(data, true));
-        if (l.LastLineOpen() && BeginsMagneticTitle(l[n - 1]))
-            RaiseNoLine("Die Datei endet in der Überschrift der magnetischen Feldstärken" +
-                        FormatTail(data, true));
+    // that runs to the end of the file, a last line without a line end that begins a block's
+    // title, or (4nec2) a card echo with a magnetic near-field card and no magnetic block, is the
+    // rest of a report cut short. Refused before any point is read.
+    for (const NecTitle* b : blocksE)
+        if (b->empty < 0) RaiseNoLine("Die Datei endet in den elektrischen Feldstärken" + FormatTail(data, true));
+    if (const int t = l.LastLineOpen() && n > 0 && (f.blocks.empty() || f.blocks.back().title != n - 1)
+                          ? BeginsTitle(l[n - 1])
+                          : 0) {
+        // The beginning both titles share is taken for the one the report still lacks.
+        const bool electric = t == 1 || (t == 3 && !firstE);
+        const bool magnetic = t == 2 || (t == 3 && firstE && !firstH);
+        RaiseNoLine(std::string(electric   ? "Die Datei endet in der Überschrift der elektrischen Feldstärken"
+                                : magnetic ? "Die Datei endet in der Überschrift der magnetischen Feldstärken"
+                                           : "Die Datei endet in der Überschrift eines Feldstärkenblocks") +
+                    FormatTail(data, true));
     }
+    if (fourNec2 && !firstH && f.nhCard && !f.oneNearCard)
+        RaiseNoLine("Die Datei endet nach den elektrischen Feldstärken; die magnetischen, die sie "
+                    "ankündigt, fehlen" +
+                    FormatTail(data, true));
 
-    // A missing title counts as Count: its block then lies past the end, as does a block whose
-    // title is too near the end for a start. A 4nec2 block ends before its first empty line, at
-    // the last line when there is none; a NEC-Win Pro electric block at its last data line
-    // before the magnetic title, and its magnetic block has as many data lines.
-    const long long titleE = f.titleE >= 0 ? f.titleE : n;
-    const long long titleH = f.titleH >= 0 ? f.titleH : n;
-    Pacer pacer(c);
-
-    const long long startE = f.startE >= 0 ? f.startE : titleE + 5;
-    const long long endE = layout == NecLayout::NecWin ? LastDataLine(l, startE, titleH)
-                                                       : (f.emptyE >= 0 ? f.emptyE : n) - 1;
-    const long long startH = f.startH >= 0 ? f.startH : titleH + 5;
-    const long long endH = layout == NecLayout::NecWin ? startH + (endE - startE)
-                                                       : (f.emptyH >= 0 ? f.emptyH : n) - 1;
+    // A block whose title is too near the end for a start lies past the end. A 4nec2 block ends
+    // before its first empty line, at the last line when there is none. A NEC-Win Pro electric
+    // block ends at its last data line before the next title, power line, card echo or frequency
+    // line; the magnetic block paired with it (the k-th of the run with the k-th) has as many
+    // data lines, one without an electric block of its own ends as an electric block does.
+    const auto startOf = [](const NecTitle& b) { return b.start >= 0 ? b.start : b.title + 5; };
+    const auto endOf = [&](const NecTitle& b) {
+        if (fourNec2) return (b.empty >= 0 ? b.empty : n) - 1;
+        const auto next = std::upper_bound(f.marks.begin(), f.marks.end(), b.title);
+        return LastDataLine(l, startOf(b), next != f.marks.end() ? *next : n);
+    };
+    std::vector<long long> endsE;
+    for (const NecTitle* b : blocksE) endsE.push_back(endOf(*b));
     // With room for the impedance planes an import builds from an electric and a magnetic
     // block of the same grid, so that the arrays need not move then (room not written to
     // costs no memory).
-    const long long linesE = LinesIn(n, startE, endE), linesH = LinesIn(n, startH, endH);
+    long long linesE = 0, linesH = 0;
+    for (std::size_t k = 0; k < blocksE.size(); ++k) linesE += LinesIn(n, startOf(*blocksE[k]), endsE[k]);
+    for (std::size_t k = 0; k < blocksH.size(); ++k)
+        linesH += !fourNec2 && k < blocksE.size() ? LinesIn(n, startOf(*blocksE[k]), endsE[k])
+                                                  : LinesIn(n, startOf(*blocksH[k]), endOf(*blocksH[k]));
     c.Points.Reserve(linesE + linesH + std::min(linesE, linesH));
+
     const std::string pastEnd =
-        (f.titleH < 0 ? "Die Datei enthält keine Zeile mit „NEAR MAGNETIC FIELDS“"
-                      : "Die Datei endet, bevor die magnetischen Feldstärken so viele Zeilen haben "
-                        "wie die elektrischen") +
+        (!firstH ? "Die Datei enthält keine Zeile mit „NEAR MAGNETIC FIELDS“"
+                 : "Die Datei endet, bevor die magnetischen Feldstärken so viele Zeilen haben "
+                   "wie die elektrischen") +
         FormatTail(data, true);
     long long notes = 0;
     const auto noted = [&] {
         if (notes > 0 && c.Info) c.Info(StepSizeInfo(FileName, notes));
+        if (left > 0 && c.Info)
+            c.Info(LaterRunsInfo(l, f.frequency[static_cast<std::size_t>(run)], FileName, left));
     };
-    NecBlock blockE{f.titleE, startE, endE, -1, true};
-    if (!ReadNecBlock(l, c, pacer, blockE, layout, pastEnd, notes)) {
-        noted();
-        return;
+    Pacer pacer(c);
+    std::vector<long long> readE;
+    for (std::size_t k = 0; k < blocksE.size(); ++k) {
+        const NecTitle* t = blocksE[k];
+        NecBlock b{t->title, startOf(*t), endsE[k], -1, true};
+        if (!ReadNecBlock(l, c, pacer, b, layout, pastEnd, notes)) {
+            noted();
+            return;
+        }
+        readE.push_back(b.read);
     }
-    // A 4nec2 magnetic block that runs to the end of the file with fewer lines than the electric
-    // block has data lines is the rest of a report cut short (a complete block ends with an
-    // empty line).
-    if (layout == NecLayout::FourNec2 && f.titleH >= 0 && f.emptyH < 0 && linesH < blockE.read) {
-        c.Line = -1;
-        RaiseNoLine(pastEnd);
+    const long long readAllE = std::accumulate(readE.begin(), readE.end(), 0LL);
+    if (!fourNec2 && !firstH && readAllE > 0) {
+        // The magnetic block the layout requires is missing.
+        NecBlock b{-1, n, n - 1, readAllE, false};
+        ReadNecBlock(l, c, pacer, b, layout, pastEnd, notes);
     }
-    NecBlock blockH{f.titleH, startH, endH, layout == NecLayout::NecWin ? blockE.read : -1, false};
-    ReadNecBlock(l, c, pacer, blockH, layout, pastEnd, notes);
+    for (std::size_t k = 0; k < blocksH.size(); ++k) {
+        const NecTitle& t = *blocksH[k];
+        const long long start = startOf(t);
+        const bool paired = k < readE.size();
+        // A 4nec2 magnetic block that runs to the end of the file with fewer data lines than its
+        // electric block is the rest of a report cut short (a complete block ends with an empty
+        // line).
+        if (fourNec2 && t.empty < 0 && paired) {
+            long long dataLines = 0;
+            for (long long i = start; i < n; ++i)
+                if (IsNecDataLine(l[i])) ++dataLines;
+            if (dataLines < readE[k]) {
+                c.Line = -1;
+                RaiseNoLine(pastEnd);
+            }
+        }
+        NecBlock b{t.title, start, fourNec2 || !paired ? endOf(t) : n, fourNec2 || !paired ? -1 : readE[k],
+                   false};
+        if (!ReadNecBlock(l, c, pacer, b, layout, pastEnd, notes)) break;
+    }
     noted();
 }
 

@@ -173,18 +173,28 @@ void ReadEznec(NearFieldText& Lines, ReaderContext& Ctx);
 // The NEC reports: each block starts at its first data line (three numbers first) within the
 // five lines below its title, five lines below it when none is there; so the classic report
 // (a blank line under the title) and nec2c's (none under the electric title) read alike. The
-// components are peak values: E and H are divided by the square root of 2. The engine's notes
-// between the data lines (a line holding "STEP SIZE LIMITED") are skipped; their number goes to
-// Info in one line naming the file. A report cut short in its electric block (the block runs to
-// the end of the file, or the file ends without a line end in the beginning of the magnetic
-// title) is refused before any point is read: the index error.
-// NEC-Win Pro report: the electric block ends at its last data line before the magnetic title,
-// the magnetic block has as many data lines; an empty data line ends the reader.
+// components are peak values: E and H are divided by the square root of 2; a negative magnitude
+// is refused (the conversion error). The engine's notes between the data lines (a line holding
+// "STEP SIZE LIMITED" that does not begin with three numbers) are skipped; their number goes to
+// Info in one line naming the file. A report holds one power budget ("INPUT POWER") per run of
+// the engine; the run read is that of the first electric block (else the first magnetic one):
+// Power is its budget's, and all its electric blocks, then all its magnetic blocks are read.
+// Blocks of later runs (a frequency sweep) are not read: one Info line names the file, the
+// run's frequency and their number. A report whose first electric and first magnetic blocks are
+// of different runs is refused (rtl::EReadError). The power word follows the data lines' rule
+// (a mark or text joined to it: the conversion error). A report cut short in an electric block
+// (it runs to the end of the file), or that ends without a line end in the beginning of a
+// block's title, is refused before any point is read: the index error.
+// NEC-Win Pro report: an electric block ends at its last data line before the next title, power
+// line, card echo or frequency line; the k-th magnetic block of the run has as many data lines
+// as the k-th electric block (one without such a partner ends as an electric block); an empty
+// data line ends the reader.
 void LoadNecWin(const std::string& FileName, ReaderContext& Ctx);
 void ReadNecWin(const NearFieldText& Lines, ReaderContext& Ctx, const std::string& FileName = {});
 
 // 4nec2 report: each block ends before its first empty line. A magnetic block that runs to the
-// end of the file with fewer lines than the electric block has data lines is a report cut
+// end of the file with fewer data lines than its electric block (the k-th of the run), and a
+// report whose card echo holds an NH card but which has no magnetic block, are reports cut
 // short: the index error.
 void Load4nec2(const std::string& FileName, ReaderContext& Ctx);
 void Read4nec2(const NearFieldText& Lines, ReaderContext& Ctx, const std::string& FileName = {});

@@ -1507,7 +1507,8 @@ EN
 // A report cut at a line end inside its electric block (its electric block runs to the end of
 // the file), or ending without a line end in the beginning of the magnetic title, is refused as
 // incomplete before any point is read. A report that ends after a whole electric block and its
-// empty line is an electric-only report (4nec2); NEC-Win Pro misses its magnetic block as before.
+// empty line is an electric-only report (4nec2), unless its card echo holds the NH card (the
+// echo stands after the empty lines); NEC-Win Pro misses its magnetic block as before.
 TEST_F(ReaderTest, ReportCutInItsElectricBlockIsIncomplete) {
     const std::string report = ReadAll(std::string(FELDOR_SOURCE_DIR) + "/samples/dipol20m.out");
     const std::size_t titleE = report.find("NEAR ELECTRIC FIELDS");
@@ -1521,6 +1522,8 @@ TEST_F(ReaderTest, ReportCutInItsElectricBlockIsIncomplete) {
     const std::string inTitle =
         "Die Datei endet in der Überschrift der magnetischen Feldstärken; die Datei ist unvollständig oder keine ";
     const std::string noH = "Die Datei enthält keine Zeile mit „NEAR MAGNETIC FIELDS“; die Datei ist unvollständig oder keine ";
+    const std::string afterE = "Die Datei endet nach den elektrischen Feldstärken; die magnetischen, die sie "
+                               "ankündigt, fehlen; die Datei ist unvollständig oder keine ";
     struct Cut {
         std::string name;
         std::size_t at;    // the file's length
@@ -1536,7 +1539,7 @@ TEST_F(ReaderTest, ReportCutInItsElectricBlockIsIncomplete) {
         {"in the 51st point", lineEndAfter(titleE, 55) + 40, inE, 0},
         {"after the last point", lineEndAfter(titleE, 5 + 6724), inE, 0},
         {"after the empty line", lineEndAfter(titleE, 5 + 6724 + 1), "", 6724},
-        {"in the magnetic title's blanks", titleH - 3, "", 6724},
+        {"in the magnetic title's blanks", titleH - 3, afterE, 0},
         {"in the magnetic title's dashes", titleH + 1, inTitle, 0},
         {"in the magnetic title", titleH + 17, inTitle, 0},
         {"one letter short of the magnetic title", titleH + 28, inTitle, 0},
@@ -1546,8 +1549,9 @@ TEST_F(ReaderTest, ReportCutInItsElectricBlockIsIncomplete) {
         const TempFile file("feldor_cut_electric.out", report.substr(0, c.at));
         for (Reader r : {Reader::FourNec2, Reader::NecWin}) {
             const std::string format = r == Reader::FourNec2 ? "4nec2-Nahfeldausgabe" : "NEC-Win-Pro-Ausgabe";
-            // NEC-Win Pro needs its magnetic block.
-            const std::string text = r == Reader::NecWin && c.text.empty() ? noH : c.text;
+            // NEC-Win Pro reads the electric block and then misses its magnetic block.
+            const bool missingH = r == Reader::NecWin && (c.text.empty() || c.text == afterE);
+            const std::string text = missingH ? noH : c.text;
             ReaderRun run;
             try {
                 Load(r, file.path, run.ctx);
@@ -1555,7 +1559,7 @@ TEST_F(ReaderTest, ReportCutInItsElectricBlockIsIncomplete) {
             } catch (const rtl::EStringListError& e) {
                 EXPECT_EQ(e.Message, "Datei " + file.path + ": " + text + format);
             }
-            EXPECT_EQ(run.Count(), c.points);
+            EXPECT_EQ(run.Count(), missingH ? 6724 : c.points);
         }
     }
     // The whole title line without a line end: a magnetic block that is missing, as before.
