@@ -231,9 +231,9 @@ std::string HiddenHeightsLine(const std::vector<std::pair<std::string, std::vect
             }
             if (e - b > listed)
                 heights += rtl::Format(" und %d weiteren", static_cast<int>(e - b - listed));
-            text += rtl::Format("%s%s in %s Höhe (Bereich %s)", b == 0 ? "" : ", ",
+            text += rtl::Format("%s%s in %s %s (Bereich %s)", b == 0 ? "" : ", ",
                                 kNames[std::clamp(hidden[b].Kind, 1, 3) - 1], heights,
-                                HeightWindowText(hidden[b].Kind));
+                                e - b > listed ? "Höhen" : "Höhe", HeightWindowText(hidden[b].Kind));
             b = e;
         }
     }

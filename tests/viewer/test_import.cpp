@@ -456,6 +456,16 @@ TEST_F(ImportTest, HeightsNotShownAreNamedByFileAndFieldType) {
               "können: Datei e.txt: E-Feld in -60,0 m und 65,0 m Höhe (Bereich -49 m bis 60 m); "
               "Datei h.txt: H-Feld in -35,0 m, -25,0 m und -21,0 m Höhe (Bereich -20 m bis 60 m)");
 
+    // Of many heights, eight are named and the rest counted.
+    WriteEznec(dir + "/viele.txt", true, {1.5, -21, -22, -23, -24, -25, -26, -27, -28, -29, -30});
+    presenter->fileAnswers.push_back(Chosen({dir + "/viele.txt"}));
+    form->MIEZNECOpen->Click();
+    ASSERT_TRUE(FieldShown);
+    EXPECT_EQ(lines->Get(lines->Count() - 1),
+              "Ebenen außerhalb des Höhenbereichs ihres Feldtyps, die nicht dargestellt werden "
+              "können: Datei viele.txt: H-Feld in -30,0 m, -29,0 m, -28,0 m, -27,0 m, -26,0 m, "
+              "-25,0 m, -24,0 m, -23,0 m und 2 weiteren Höhen (Bereich -20 m bis 60 m)");
+
     // A field with every height in the windows writes no such line.
     presenter->fileAnswers.push_back(Chosen({dir + "/ok.txt"}));
     form->MIEZNECOpen->Click();
