@@ -291,6 +291,10 @@ void TFormFeldor::LoadFDRDatei(const std::string& FileName) {
     if (PointCount() > 0) UpdatePicture(this);  // an empty field has no plane to show
     ImageFeld->Update();  // the new map on the screen before the hourglass goes
     whatLoaded();
+    // Last, below the trace lines: the file's heights no plane list shows.
+    const std::string hidden =
+        HiddenHeightsLine({{FileName, HeightsOutsideWindows(tz, 0, PointCount(), true)}});
+    if (!hidden.empty()) addInfo(hidden);
 }
 
 void TFormFeldor::MIOeffnenClick(rtl::TObject*) {

@@ -195,7 +195,7 @@ void TFormFeldor::ImportFiles(const char* Title, std::string& Dir, const char* F
     // stays.
     const DoubleArray* const values[4] = {&field->tE, &field->tEx, &field->tEy, &field->tEz};
     const FieldFault fault =
-        CheckFieldCanBeShown(field->tx, field->ty, field->tz, values, field->Power);
+        CheckFieldCanBeShown(field->tx, field->ty, field->tz, values, field->Power, false);
     if (!fault.Reason.empty()) {
         const std::vector<std::string> files = FilesOfFault(fault, starts);
         std::string names;
@@ -210,6 +210,15 @@ void TFormFeldor::ImportFiles(const char* Title, std::string& Dir, const char* F
     Power = field->Power;
     PowerShow = field->PowerShow;
     for (const std::string& line : field->Log) addInfo(line);
+    // The lines a user must see stand last, below every trace line of the import, as the
+    // script window shows its end: the readers' notes and the heights no plane list shows.
+    std::vector<std::string> notes = std::move(field->Notes);
+    std::vector<std::pair<std::string, std::vector<HiddenHeight>>> hidden;
+    for (std::size_t f = 0; f < starts.size(); ++f) {
+        const int end = f + 1 < starts.size() ? starts[f + 1].first : PointCount();
+        hidden.emplace_back(starts[f].second, HeightsOutsideWindows(tz, starts[f].first, end, false));
+    }
+    if (std::string line = HiddenHeightsLine(hidden); !line.empty()) notes.push_back(std::move(line));
     field.reset();
     geometry.PutInPlace(*this);
 
@@ -226,6 +235,7 @@ void TFormFeldor::ImportFiles(const char* Title, std::string& Dir, const char* F
     FieldLoaded = true;
     UpdatePicture(this);
     ImageFeld->Update();  // the new map on the screen before the hourglass goes
+    for (const std::string& line : notes) addInfo(line);
     Dir = dir;
     wait.reset();
     ReportUnformedZPlanes(read);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -20,14 +21,31 @@ using namespace FeldorU;
 
 namespace {
 
-// The file power: whole watts from 1 W on; below it three significant digits, so that a model
-// driven with 1 V (a few mW) does not read as a field without power ("0,0102 W").
+// The file power in its field: whole watts from 1 W to below 100 kW; below 1 W three
+// significant digits, so that a model driven with 1 V (a few mW) does not read as a field
+// without power ("0,0102 W", "0,000704 W"); below 0,0001 W and from 100 kW on three
+// significant digits with a power of ten ("7,04E-5 W", "1,00E308 W"), so that any power a
+// field file may hold fits the field.
 std::string FilePowerText(double P) {
-    if (!(P > 0 && P < 1)) return rtl::Format("%2.0f W", P);
-    int decimals = 2 - static_cast<int>(std::floor(std::log10(P)));
-    // A value that rounds up to the next power of ten (0,009996) keeps three digits there too.
-    if (std::round(P * std::pow(10.0, decimals)) >= 1000) --decimals;
-    return rtl::Format("%.*f W", decimals, P);
+    if (!(P > 0 && std::isfinite(P)) || (P >= 1 && P < 99999.5)) return rtl::Format("%2.0f W", P);
+    int exponent = static_cast<int>(std::floor(std::log10(P)));
+    if (P < 1 && exponent >= -4) {
+        int decimals = 2 - exponent;
+        // A value that rounds up to the next power of ten (0,009996) keeps three digits there too.
+        if (std::round(P * std::pow(10.0, decimals)) >= 1000) --decimals;
+        return rtl::Format("%.*f W", decimals, P);
+    }
+    // The mantissa from the decimal digits, so that a value that rounds up to the next power of
+    // ten (9,996E-5) moves into it.
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2e", P);  // "7.04e-05"
+    const std::string digits = buf;
+    const std::size_t e = digits.find_first_of("eE");
+    exponent = std::stoi(digits.substr(e + 1));
+    std::string mantissa = digits.substr(0, e);
+    for (char& c : mantissa)
+        if (c == '.' || c == ',') c = rtl::FormatSettings().DecimalSeparator;
+    return rtl::Format("%sE%d W", mantissa, exponent);
 }
 
 void TraceCounts(TFormFeldor& form, const TSkalarFeld2& plane) {
@@ -136,8 +154,97 @@ std::string CheckGeometryPoint(double X, double Y) {
                        rtl::FloatToStr(X), rtl::FloatToStr(Y));
 }
 
+std::vector<HiddenHeight> HeightsOutsideWindows(const DoubleArray& Z, int Begin, int End,
+                                                bool WithImpedance) {
+    // The file's distinct stored heights; the points of one height mostly come in a run.
+    std::vector<double> heights;
+    for (int i = std::max(Begin, 0); i < End && i < Z.Length(); ++i) {
+        const double z = Z[i];
+        if (std::isfinite(z) && (heights.empty() || heights.back() != z)) heights.push_back(z);
+    }
+    std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+    const auto holds = [&](double h) {  // a height of the file, allowing for the offset's rounding
+        const auto it = std::lower_bound(heights.begin(), heights.end(), h - 1e-6);
+        return it != heights.end() && *it <= h + 1e-6;
+    };
+    const int kinds = WithImpedance ? 3 : 2;
+    bool hasPlanes[3] = {};  // the points hold planes of this type in its window
+    for (const double s : heights)
+        if (const int k = FieldKindOfHeight(s); k > 0) hasPlanes[k - 1] = true;
+    std::vector<HiddenHeight> hidden;
+    for (const double s : heights) {
+        if (FieldKindOfHeight(s) != 0) continue;
+        // The type at whose height the most other types have points (the reports hold E and
+        // H planes at the same heights, a field file its impedance planes too), the first of
+        // those on a tie; without such points, a type the points have planes of (a file of one
+        // field type), the one whose window lies nearest.
+        int best = 0, bestSiblings = -1;
+        bool bestHas = false;
+        double bestDistance = 0;
+        for (int k = 0; k < kinds; ++k) {
+            const Window& w = kWindows[k];
+            int siblings = 0;
+            for (int j = 0; j < kinds; ++j)
+                if (j != k && holds(s - w.offset + kWindows[j].offset)) ++siblings;
+            const double distance = s < w.lo ? w.lo - s : s - w.hi;
+            const bool better =
+                siblings != bestSiblings ? siblings > bestSiblings
+                : siblings > 0           ? false
+                : hasPlanes[k] != bestHas ? hasPlanes[k]
+                                          : distance < bestDistance;
+            if (better) {
+                best = k;
+                bestSiblings = siblings;
+                bestHas = hasPlanes[k];
+                bestDistance = distance;
+            }
+        }
+        hidden.push_back({best + 1, s - kWindows[best].offset});
+    }
+    std::stable_sort(hidden.begin(), hidden.end(),
+                     [](const HiddenHeight& a, const HiddenHeight& b) { return a.Kind < b.Kind; });
+    return hidden;
+}
+
+std::string HeightWindowText(int Kind) {
+    const Window& w = kWindows[std::clamp(Kind, 1, 3) - 1];
+    return rtl::Format("%1.0f m bis %1.0f m", w.lo - w.offset, w.hi - w.offset);
+}
+
+std::string HiddenHeightsLine(const std::vector<std::pair<std::string, std::vector<HiddenHeight>>>& Files) {
+    static constexpr const char* kNames[3] = {"E-Feld", "H-Feld", "Impedanzfeld"};
+    static constexpr std::size_t kListed = 8;  // heights named per field type and file
+    std::string text;
+    for (const auto& [file, hidden] : Files) {
+        if (hidden.empty()) continue;
+        text += text.empty() ? "" : "; ";
+        text += "Datei " + rtl::ExtractFileName(file) + ": ";
+        for (std::size_t b = 0; b < hidden.size();) {
+            std::size_t e = b;
+            while (e < hidden.size() && hidden[e].Kind == hidden[b].Kind) ++e;
+            const std::size_t listed = std::min(e - b, kListed);
+            std::string heights;
+            for (std::size_t i = 0; i < listed; ++i) {
+                if (i > 0) heights += i + 1 == listed && e - b == listed ? " und " : ", ";
+                heights += FormatDouble("%2.1f", hidden[b + i].Height) + " m";
+            }
+            if (e - b > listed)
+                heights += rtl::Format(" und %d weiteren", static_cast<int>(e - b - listed));
+            text += rtl::Format("%s%s in %s %s (Bereich %s)", b == 0 ? "" : ", ",
+                                kNames[std::clamp(hidden[b].Kind, 1, 3) - 1], heights,
+                                e - b > listed ? "Höhen" : "Höhe", HeightWindowText(hidden[b].Kind));
+            b = e;
+        }
+    }
+    if (text.empty()) return "";
+    return "Ebenen außerhalb des Höhenbereichs ihres Feldtyps, die nicht dargestellt werden "
+           "können: " + text;
+}
+
 FieldFault CheckFieldCanBeShown(const DoubleArray& X, const DoubleArray& Y, const DoubleArray& Z,
-                                const DoubleArray* const Values[4], double Power) {
+                                const DoubleArray* const Values[4], double Power,
+                                bool WithImpedance) {
     const int n = Z.Length();
     if (n == 0) return {};  // an empty field shows nothing and asks for nothing
     // The extent of each stored height; the points of one height mostly come in a run.
@@ -167,12 +274,17 @@ FieldFault CheckFieldCanBeShown(const DoubleArray& X, const DoubleArray& Y, cons
     }
 
     // Every plane the plane list shows, as the map loads it: the listed height, written as the
-    // list writes it and read back, plus the offset, within 0.1 m.
+    // list writes it and read back, plus the offset, within 0.1 m. Heights that the list writes
+    // alike are one plane, checked once: the ascending heights give their texts in a run, and
+    // each stored height lies within 0.1 m of a few listed planes at most.
     bool anyPlane = false;
     for (const Window& w : kWindows) {
+        std::string lastText;
         for (auto it = heights.lower_bound(w.lo); it != heights.end() && it->first <= w.hi; ++it) {
             anyPlane = true;
             const std::string text = FormatDouble("%2.1f", it->first - w.offset);
+            if (text == lastText) continue;
+            lastText = text;
             const double h = static_cast<double>(rtl::StrToFloat(text) + w.offset);
             HeightExtent e;
             const auto last = heights.upper_bound(h + 0.1);
@@ -193,27 +305,44 @@ FieldFault CheckFieldCanBeShown(const DoubleArray& X, const DoubleArray& Y, cons
             }
         }
     }
-    if (!anyPlane)
-        return {"Das Feld hat keine Ebene, die dargestellt werden kann: keiner seiner Punkte liegt "
-                "in einer Höhe von -49 m bis 60 m",
-                {}};
+    if (!anyPlane) {
+        // The window of each field type the points have.
+        const std::vector<HiddenHeight> hidden = HeightsOutsideWindows(Z, 0, n, WithImpedance);
+        std::string windows;
+        bool named[4] = {};
+        for (const HiddenHeight& h : hidden) {
+            if (named[h.Kind]) continue;
+            named[h.Kind] = true;
+            windows += rtl::Format("%s%s %s in einer Höhe von %s", windows.empty() ? "" : ", ",
+                                   windows.empty() ? "keiner seiner Punkte des" : "keiner des",
+                                   kWindows[h.Kind - 1].name, HeightWindowText(h.Kind));
+        }
+        if (windows.empty()) windows = "keiner seiner Punkte liegt in einer Höhe von " +
+                                       HeightWindowText(1);
+        else windows.insert(windows.find(" in einer Höhe"), " liegt");
+        return {"Das Feld hat keine Ebene, die dargestellt werden kann: " + windows, {}};
+    }
 
     // The electric and magnetic strengths are shown at the display power, at most 1000 W:
     // E * sqrt(1000 W / Power), values above 1e300 left as they are. The largest stays below
     // 1e300, so that percentages of it stay finite too.
     if (Power > 0) {
         double largest = 0;
+        bool magnetic = false;
         for (int i = 0; i < n; ++i) {
             if (!(inPlanes(Z[i]) && Z[i] <= HWindowHi + 0.2)) continue;
             for (int c = 0; c < 4; ++c) {
                 const double v = std::fabs((*Values[c])[i]);
-                if (v <= 1e300) largest = std::max(largest, v);
+                if (v <= 1e300 && v > largest) {
+                    largest = v;
+                    magnetic = Z[i] > EWindowHi + 0.2;
+                }
             }
         }
         if (largest * std::sqrt(1000.0L / Power) > 1e300L)
-            return {rtl::Format("Die Leistung des Feldes (%s W) ist zu klein: seine Feldstärken "
-                                "wären bei der Darstellung unendlich groß",
-                                rtl::FloatToStr(Power)),
+            return {rtl::Format("Die Feldstärken des Feldes (bis %s %s) können nicht dargestellt "
+                                "werden: sie wären bei der Darstellung unendlich groß",
+                                rtl::FloatToStr(largest), magnetic ? "A/m" : "V/m"),
                     {}};
     }
     return {};

@@ -19,7 +19,7 @@ using LoadFunction = void (*)(const std::string&, nearfield::ReaderContext&);
 // program's windows waits (TBusyScope), so that no other command runs in the middle of the read
 // and closing the main window takes effect afterwards. The progress window is closed and freed
 // also when the reader fails; the error goes on to the caller. Into: the point set, powers and
-// log lines the file is read into; without one, the viewer's point set, powers and script window.
+// notes the file is read into; without one, the viewer's point set, powers and script window.
 void RunReaderFrame(TFormFeldor& form, const std::string& FileName, LoadFunction load,
                     FeldorU::FieldPoints* Into) {
     gui::TBusyScope busy;
@@ -40,7 +40,7 @@ void RunReaderFrame(TFormFeldor& form, const std::string& FileName, LoadFunction
         ctx.Points = {&Into->tx, &Into->ty, &Into->tz, &Into->tE, &Into->tEx, &Into->tEy, &Into->tEz};
         ctx.Power = &Into->Power;
         ctx.PowerShow = &Into->PowerShow;
-        ctx.Info = [Into](const std::string& text) { Into->Log.push_back(text); };
+        ctx.Info = [Into](const std::string& text) { Into->Notes.push_back(text); };
     }
 
     try {

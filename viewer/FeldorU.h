@@ -116,8 +116,8 @@ public:
     void MIClearAllClick(rtl::TObject* Sender);
     void InitApplication();
     void addInfo(const std::string& Text);
-    // The readers: one near-field file into Into, its points, powers and log lines, or without
-    // one into the viewer's point set, powers and script window.
+    // The readers: one near-field file into Into, its points, powers and notes, or without one
+    // into the viewer's point set, powers and script window.
     void LadenFeld2Dim(const std::string& FileName, FeldorU::FieldPoints* Into = nullptr);
     void LadenFeld2DimNecWin(const std::string& FileName, FeldorU::FieldPoints* Into = nullptr);
     void LadenFeld2Dim4nec2(const std::string& FileName, FeldorU::FieldPoints* Into = nullptr);

@@ -84,13 +84,15 @@ extern std::string ProgDirOverride;
 inline int PointCount() { return tE.Length(); }
 
 // A point set read beside the viewer's: an import reads its files into one and puts it in
-// place of the shown field only when every file was read. It holds the powers its files set
-// and the lines they give for the script window.
+// place of the shown field only when every file was read. It holds the powers its files set,
+// the import's log lines for the script window (one per file) and the readers' notes (the
+// engine's notes skipped, a power not used), which the script window shows last.
 struct FieldPoints {
     DoubleArray tx, ty, tz, tE, tEx, tEy, tEz;
     double Power = 1;
     double PowerShow = 750;
     std::vector<std::string> Log;
+    std::vector<std::string> Notes;
     int Count() const { return tE.Length(); }
 };
 

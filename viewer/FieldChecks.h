@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/cUtils.h"
@@ -25,8 +26,31 @@ struct FieldFault {
 // lengths, finite values): coordinates within MaxCoordinate, at least one plane the plane list
 // shows, every such plane's map at most 8192 x 8192 pixels with a grid step the map takes, and
 // field strengths that stay finite when scaled from the file power Power to any display power.
+// Linear in the points and n log n in their distinct heights. WithImpedance: the field may hold
+// impedance points (a field file), which a field without planes is refused for too.
 FieldFault CheckFieldCanBeShown(const DoubleArray& X, const DoubleArray& Y, const DoubleArray& Z,
-                                const DoubleArray* const Values[4], double Power);
+                                const DoubleArray* const Values[4], double Power,
+                                bool WithImpedance = true);
+
+// A plane height no plane list shows: the field type it is taken for (1 E, 2 H, 3 impedance)
+// and its height without that type's offset.
+struct HiddenHeight {
+    int Kind;
+    double Height;
+};
+// The distinct stored heights of the points Begin..End-1 that lie in no field type's window,
+// ordered by field type, then height. A stored height outside the windows does not tell its
+// type: it is taken for the type at whose height the points hold the other types' planes (E and
+// H in a report), else for a type the points have planes of in its window (a file of one field
+// type), the one whose window lies nearest. Without WithImpedance only E and H.
+std::vector<HiddenHeight> HeightsOutsideWindows(const DoubleArray& Z, int Begin, int End,
+                                                bool WithImpedance);
+// The heights a plane list of this field type shows, "-20 m bis 60 m".
+std::string HeightWindowText(int Kind);
+// The one script-window line that names, by file, the heights that cannot be shown; empty when
+// there are none.
+std::string HiddenHeightsLine(
+    const std::vector<std::pair<std::string, std::vector<HiddenHeight>>>& Files);
 
 // Why a geometry point cannot be drawn (empty: it can).
 std::string CheckGeometryPoint(double X, double Y);

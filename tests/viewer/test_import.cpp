@@ -390,3 +390,86 @@ TEST_F(ImportTest, TheHourglassShowsUntilAFieldFilesMapIsDrawn) {
     EXPECT_EQ(Shown(), -1);
     EXPECT_EQ(PointCount(), 36 + 18);
 }
+
+// What a user must read stands at the end of the script window, which shows its end: the
+// engine's notes and the heights no plane list shows come after every trace line of the import,
+// with debug mode on; the log lines of the files stay first.
+TEST_F(ImportTest, NotesAndHeightsNotShownStandLastInTheScriptWindow) {
+    StartUp();
+    form->MIDebugMode->SetChecked(true);
+    const std::string data = FELDOR_TEST_DATA;
+    // below.out: nec2c's report of a dipole in free space with E and H at -30 m and 2 m; H at
+    // -30 m (stored 70 m) lies below the H window, as E at 70 m would lie above the E window.
+    presenter->fileAnswers.push_back(
+        Chosen({data + "/4nec2/notes.out", data + "/4nec2/below.out"}));
+    form->MI4nec2open->Click();
+    ASSERT_TRUE(presenter->boxes.empty()) << presenter->boxes[0].text;
+    ASSERT_TRUE(FieldShown);
+
+    const std::string hiddenLine =
+        "Ebenen außerhalb des Höhenbereichs ihres Feldtyps, die nicht dargestellt werden können: "
+        "Datei below.out: H-Feld in -30,0 m Höhe (Bereich -20 m bis 60 m)";
+    rtl::TStrings* lines = FormProgInfo->MeInfo->Lines();
+    const int n = lines->Count();
+    ASSERT_GE(n, 4);
+    EXPECT_NE(lines->Get(0).find(" Uhr - # FeldPunkte neu: "), std::string::npos) << lines->Get(0);
+    EXPECT_NE(lines->Get(1).find(" Uhr - # FeldPunkte neu: "), std::string::npos) << lines->Get(1);
+    EXPECT_NE(lines->Get(n - 2).find("notes.out"), std::string::npos) << lines->Get(n - 2);
+    EXPECT_NE(lines->Get(n - 2).find("STEP SIZE LIMITED"), std::string::npos) << lines->Get(n - 2);
+    EXPECT_EQ(lines->Get(n - 1), hiddenLine);
+    // Every trace line (heights found, planes loaded, impedance planes) stands above the notes.
+    int traces = 0;
+    for (int i = 2; i < n - 2; ++i) {
+        const std::string line = lines->Get(i);
+        EXPECT_EQ(line.find("STEP SIZE"), std::string::npos) << i << ": " << line;
+        traces += line.starts_with("what loaded") || line.starts_with("LoadPlane") ||
+                  line.starts_with("DebugInfo in TFormFeldor.constructZPlane");
+    }
+    EXPECT_GE(traces, 3);
+    // The H plane at -30 m is read but not offered.
+    form->RGFeldTyp->SetItemIndex(1);
+    ASSERT_GT(PlaneList.Length(), 0);
+    EXPECT_GT(PlaneList[0], -20.0);
+
+    // The field file of this field names its own heights not shown, last after its load.
+    form->SaveFDRDatei(dir + "/unten.fdr");
+    form->LoadFDRDatei(dir + "/unten.fdr");
+    ASSERT_TRUE(presenter->boxes.empty()) << presenter->boxes[0].text;
+    EXPECT_EQ(lines->Get(lines->Count() - 1),
+              "Ebenen außerhalb des Höhenbereichs ihres Feldtyps, die nicht dargestellt werden "
+              "können: Datei unten.fdr: H-Feld in -30,0 m Höhe (Bereich -20 m bis 60 m)");
+}
+
+// Heights outside the windows are named by file and field type, each with its type's window.
+TEST_F(ImportTest, HeightsNotShownAreNamedByFileAndFieldType) {
+    StartUp();
+    WriteEznec(dir + "/e.txt", false, {1.5, 65.0, -60.0});
+    // H at -35 m (stored 65 m) lies nearer the E window, but the file holds H planes only.
+    WriteEznec(dir + "/h.txt", true, {1.5, -25.0, -21.0, -35.0});
+    WriteEznec(dir + "/ok.txt", true, {2.0});
+    presenter->fileAnswers.push_back(Chosen({dir + "/e.txt", dir + "/ok.txt", dir + "/h.txt"}));
+    form->MIEZNECOpen->Click();
+    ASSERT_TRUE(FieldShown);
+    rtl::TStrings* lines = FormProgInfo->MeInfo->Lines();
+    EXPECT_EQ(lines->Get(lines->Count() - 1),
+              "Ebenen außerhalb des Höhenbereichs ihres Feldtyps, die nicht dargestellt werden "
+              "können: Datei e.txt: E-Feld in -60,0 m und 65,0 m Höhe (Bereich -49 m bis 60 m); "
+              "Datei h.txt: H-Feld in -35,0 m, -25,0 m und -21,0 m Höhe (Bereich -20 m bis 60 m)");
+
+    // Of many heights, eight are named and the rest counted.
+    WriteEznec(dir + "/viele.txt", true, {1.5, -21, -22, -23, -24, -25, -26, -27, -28, -29, -30});
+    presenter->fileAnswers.push_back(Chosen({dir + "/viele.txt"}));
+    form->MIEZNECOpen->Click();
+    ASSERT_TRUE(FieldShown);
+    EXPECT_EQ(lines->Get(lines->Count() - 1),
+              "Ebenen außerhalb des Höhenbereichs ihres Feldtyps, die nicht dargestellt werden "
+              "können: Datei viele.txt: H-Feld in -30,0 m, -29,0 m, -28,0 m, -27,0 m, -26,0 m, "
+              "-25,0 m, -24,0 m, -23,0 m und 2 weiteren Höhen (Bereich -20 m bis 60 m)");
+
+    // A field with every height in the windows writes no such line.
+    presenter->fileAnswers.push_back(Chosen({dir + "/ok.txt"}));
+    form->MIEZNECOpen->Click();
+    ASSERT_TRUE(FieldShown);
+    const std::string log = lines->Text();
+    EXPECT_EQ(log.find("außerhalb"), std::string::npos) << log;
+}

@@ -2,9 +2,12 @@
 // combo after loading and the script-window report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "viewer/FeldorVars.h"
+#include "viewer/FieldChecks.h"
 #include "viewer/SkalarFeld2.h"
 #include "ViewerFixture.h"
 
@@ -141,7 +144,7 @@ TEST_F(PlanesWindowTest, AfterLoadingChoosesAFieldTypeThatHasPlanes) {
 
 // Models driven with 1 V have a few mW of input power: the "File" field shows it with three
 // significant digits below 1 W rather than "0 W".
-TEST_F(PlanesWindowTest, TheFilePowerBelowOneWattIsShown) {
+TEST_F(PlanesWindowTest, TheFilePowerIsShownWithThreeSignificantDigits) {
     StartUp();
     AddPoint(0, 0, 2.0, 1);
     HasEPlanes = true;
@@ -150,6 +153,11 @@ TEST_F(PlanesWindowTest, TheFilePowerBelowOneWattIsShown) {
         {0.010207, "0,0102 W"}, {7.0432e-4, "0,000704 W"}, {0.5, "0,500 W"},
         {0.009996, "0,0100 W"}, {0.99996, "1,00 W"},       {1, " 1 W"},
         {100, "100 W"},         {1.5, " 2 W"},
+        // Below 0,0001 W and from 100 kW on with a power of ten, the mantissa rounded up into
+        // the next power where it reaches 10.
+        {1e-4, "0,000100 W"},   {9.996e-5, "1,00E-4 W"},    {1e-9, "1,00E-9 W"},
+        {7.0449e-12, "7,04E-12 W"}, {4.9e-324, "4,94E-324 W"}, {99999.4, "99999 W"},
+        {99999.5, "1,00E5 W"},  {123456, "1,23E5 W"},       {1e308, "1,00E308 W"},
     };
     for (const auto& [power, text] : cases) {
         Power = power;
@@ -168,4 +176,31 @@ TEST_F(PlanesWindowTest, WhatLoadedListsEAndOtherHeights) {
     EXPECT_EQ(lines->Get(0), "what loaded: gefundene Ebenen ");
     EXPECT_EQ(lines->Get(1), "E-Feld: 1,5  2,0  55,0  ");
     EXPECT_EQ(lines->Get(2), "H-Feld: -2,5  2,0  102,0  ");  // impedance planes appear at height + 100
+}
+
+// The check before a new field is shown takes each plane once, however many distinct heights it
+// holds: a field of 8 times as many points, each at its own height within one listed plane, takes
+// about 8 times as long, not 64 times.
+TEST(FieldCheckTest, OnePlaneOfDistinctHeightsIsCheckedInLinearTime) {
+    const auto seconds = [](int n) {
+        DoubleArray x, y, z, e;
+        for (int i = 0; i < n; ++i) {
+            x.push_back((i % 100) * 0.5);
+            y.push_back((i / 100) * 0.5);
+            z.push_back(10.0 + (i - n / 2) * 1e-7);
+            e.push_back(1.0);
+        }
+        const DoubleArray* const values[4] = {&e, &e, &e, &e};
+        double best = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const FieldFault fault = CheckFieldCanBeShown(x, y, z, values, 100);
+            const std::chrono::duration<double> t = std::chrono::steady_clock::now() - t0;
+            EXPECT_EQ(fault.Reason, "");
+            best = std::min(best, t.count());
+        }
+        return best;
+    };
+    const double small = seconds(2500), large = seconds(20000);
+    EXPECT_LT(large, 24 * small) << small << " s for 2500 points, " << large << " s for 20000";
 }

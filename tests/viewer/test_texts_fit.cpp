@@ -12,6 +12,11 @@
 #include <QStyleOptionFrame>
 #include <QTableView>
 
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "ViewerFixture.h"
 
 using namespace FeldorU;
@@ -129,6 +134,22 @@ TEST_F(TextsFitTest, PowerFieldsButtonsChoicesAndLabels) {
                              "Feldquadrat   x: -100,0 m   y: -100,0 m",
                              "Feldstärke    >100000,0 V/m", "Impedanz      1234,567 Ohm"})
         ExpectLabelFits(form->LAcoords, text, inner);
+}
+
+// The file power fits its field at any power a field file may hold, from the smallest Double
+// above 0 to the largest, with three significant digits.
+TEST_F(TextsFitTest, FilePowerFitsItsFieldAtAnyPower) {
+    std::vector<double> powers = {std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::max(), 99999.4, 0.000999};
+    for (int e = -320; e <= 307; ++e)
+        for (double m : {1.0, 5.55, 9.994}) powers.push_back(m * std::pow(10.0, e));
+    for (const double p : powers) {
+        Power = p;
+        form->ShowPlane(0);
+        const std::string text = form->EditPWRin->Text();
+        ExpectEditFits(form->EditPWRin, text);
+        EXPECT_TRUE(text.ends_with(" W")) << text;
+    }
 }
 
 TEST_F(TextsFitTest, MeasuredValuesGridShowsItsHeadingsAndValuesInFull) {

@@ -56,6 +56,14 @@ void WriteEznecWithPointAt(const std::string& path, const char* z, const char* x
     WriteBytes(path, s);
 }
 
+// A magnetic EZNEC file of a 3 x 3 grid of 0,5 m at height z.
+void WriteMagneticEznecAt(const std::string& path, const char* z) {
+    WriteEznecWithPointAt(path, z, "0.5");
+    std::string s = ReadBytes(path);
+    s.replace(s.find("Electric Field (V/m"), 19, "Magnetic Field (A/m");
+    WriteBytes(path, s);
+}
+
 const std::string kSamples = std::string(FELDOR_SOURCE_DIR) + "/samples/";
 const std::string kData = FELDOR_TEST_DATA;
 
@@ -138,6 +146,8 @@ TEST_F(WrongFileTest, WrongFilesKeepTheFieldShown) {
     const std::string good = dir + "/gut.txt";
     WriteEznec(good);
     // A good file whose folder holds a broken antenna file.
+    const std::string below = dir + "/unten.txt";  // H 25 m below a free-space antenna
+    WriteMagneticEznecAt(below, "-25");
     const std::string geoDir = dir + "/geo";
     std::filesystem::create_directory(geoDir);
     WriteEznec(geoDir + "/gut.txt");
@@ -281,6 +291,8 @@ TEST_F(WrongFileTest, FilesTheMapCannotShowKeepTheFieldShown) {
     const std::string good = dir + "/gut.txt", farAbove = dir + "/weit2.txt";
     WriteEznec(good);
     WriteEznecWithPointAt(farAbove, "2.0", "100000");
+    const std::string below = dir + "/unten.txt";  // H 25 m below a free-space antenna
+    WriteMagneticEznecAt(below, "-25");
     const std::string geoDir = dir + "/geo";
     std::filesystem::create_directory(geoDir);
     WriteEznec(geoDir + "/gut.txt");
@@ -297,10 +309,14 @@ TEST_F(WrongFileTest, FilesTheMapCannotShowKeepTheFieldShown) {
         {form->MIOeffnen, {huge}, huge, ": Der Feldpunkt x = -1E307 m, y = -1E307 m " + outside +
          "; das Feld kann nicht dargestellt werden"},
         {form->MIOeffnen, {noPower}, noPower, ": Die Datei ist unvollständig oder keine Feldor-Felddatei"},
+        // Each field type's own window is named.
         {form->MIOeffnen, {high}, high, ": Das Feld hat keine Ebene, die dargestellt werden "
-         "kann: keiner seiner Punkte liegt in einer Höhe von -49 m bis 60 m"},
-        {form->MIOeffnen, {tinyPower}, tinyPower, ": Die Leistung des Feldes (1E-300 W) ist zu "
-         "klein: seine Feldstärken wären bei der Darstellung unendlich groß"},
+         "kann: keiner seiner Punkte des E-Felds liegt in einer Höhe von -49 m bis 60 m, keiner "
+         "des H-Felds in einer Höhe von -20 m bis 60 m"},
+        {form->MIEZNECOpen, {below}, below, ": Das Feld hat keine Ebene, die dargestellt werden "
+         "kann: keiner seiner Punkte des H-Felds liegt in einer Höhe von -20 m bis 60 m"},
+        {form->MIOeffnen, {tinyPower}, tinyPower, ": Die Feldstärken des Feldes (bis 1E160 V/m) "
+         "können nicht dargestellt werden: sie wären bei der Darstellung unendlich groß"},
         {form->MIOeffnen, {farAntenna}, farAntenna, ": Der Punkt x = 1E308 m, y = 0 m " + outside},
         {form->MIEZNECOpen, {far}, far, ": " + rtl::Format(tooLarge, "1,5")},
         {form->MIOeffnen, {fine}, fine, ": Die Rasterweite der Ebene des E-Felds in " + fineHeight +
