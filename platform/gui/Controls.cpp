@@ -1039,6 +1039,7 @@ void TControl::MouseMove(TShiftState shift, int x, int y) {
 
 TWinControl::TWinControl(rtl::TComponent* owner, QWidget* widget) : TControl(owner, widget) {
     widget->setFocusPolicy(Qt::StrongFocus);
+    InstallKeyFilter();
 }
 
 namespace {

@@ -253,6 +253,15 @@ void TMenuItem::Clear() {
 // took it) goes on to the main form's menu: its item with that shortcut runs, Alt and the
 // letter of a top-level entry open that entry. The text keys stay with a field there as well;
 // while a modal window is open it keeps every key.
+//
+// Alt and a letter open the first top-level entry with that letter whenever the menu is closed.
+// Qt's menu bar would cycle through the entries that share a letter at each press (its shortcut
+// map takes them as ambiguous), so the key is taken before it: the letter pressed again while
+// the entry is open is the open menu's.
+//
+// Alt and a character type nothing in any window: the key goes on without its text, as the
+// original platform sends no character for it; an open menu keeps the letter for its items.
+// AltGr (Qt's group switch, or Ctrl+Alt where the keyboard reports it so) still types.
 namespace {
 
 std::vector<TMainMenu*>& LiveMainMenus() {
@@ -285,6 +294,62 @@ TMenuItem* ItemForKey(const TMenuItem* parent, const QKeySequence& key, bool top
 
 bool ItemsTakeKey(const TMenuItem* parent, const QKeySequence& key, bool topLevel) {
     return ItemForKey(parent, key, topLevel) != nullptr;
+}
+
+// The top-level entry of the menu that Alt and a letter open (the first with that letter), or
+// nullptr when the key opens none or the menu bar is not shown.
+TMenuItem* EntryForKey(const TMainMenu* menu, const QKeySequence& key) {
+    const QMenuBar* bar = menu->MenuBar();
+    if (!bar || !bar->isVisible()) return nullptr;
+    TMenuItem* item = ItemForKey(menu->Items(), key, true);
+    return item && item->Count() > 0 && item->Parent() == menu->Items() ? item : nullptr;
+}
+
+// Opens a top-level entry as from the keyboard: its first item is selected.
+void OpenEntry(const TMainMenu* menu, TMenuItem* entry) {
+    menu->MenuBar()->setActiveAction(entry->Action());
+    if (QMenu* sub = entry->Action()->menu(); sub && sub->isVisible())
+        for (QAction* a : sub->actions())
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+                sub->setActiveAction(a);
+                break;
+            }
+}
+
+// The main menu whose bar sits in w's window.
+TMainMenu* MenuOfWindow(const QWidget* w) {
+    const QWidget* window = w->window();
+    for (TMainMenu* m : LiveMainMenus()) {
+        const QMenuBar* bar = m->MenuBar();
+        if (bar && bar->parentWidget() && bar->window() == window) return m;
+    }
+    return nullptr;
+}
+
+// Alt and a letter pressed in a window with a menu bar: opens the first entry with the letter;
+// while an entry with the letter is open (the open menu hands on a key it has no item for), the
+// next entry with it.
+bool OpenOwnEntry(QWidget* w, const QKeySequence& key) {
+    TMainMenu* menu = MenuOfWindow(w);
+    TMenuItem* entry = menu ? EntryForKey(menu, key) : nullptr;
+    if (!entry) return false;
+    const QAction* current = menu->MenuBar()->activeAction();
+    if (current && current->menu() && current->menu()->isVisible()) {
+        const TMenuItem* root = menu->Items();
+        int at = -1;
+        for (int i = 0; i < root->Count(); ++i)
+            if (root->Items(i)->Action() == current) at = i;
+        for (int step = 1; at >= 0 && step < root->Count(); ++step) {
+            TMenuItem* next = root->Items((at + step) % root->Count());
+            if (next->Count() > 0 && next->Visible() && next->Enabled() &&
+                QKeySequence::mnemonic(next->Action()->text()) == key) {
+                entry = next;
+                break;
+            }
+        }
+    }
+    OpenEntry(menu, entry);
+    return true;
 }
 
 bool IsTextKey(Qt::KeyboardModifiers mods, int key) {
@@ -386,20 +451,31 @@ bool HandOnToMainMenu(QWidget* w, const QKeySequence& key, bool textKey) {
     TMenuItem* item = ItemForKey(menu->Items(), key, true);
     if (!item) return false;
     if (item->Count() > 0) {
-        QMenuBar* bar = menu->MenuBar();
-        if (!bar || !bar->isVisible()) return false;
-        bar->setActiveAction(item->Action());
-        // Opened from the keyboard: its first item is selected, as with Alt in the main window.
-        if (QMenu* sub = item->Action()->menu(); sub && sub->isVisible())
-            for (QAction* a : sub->actions())
-                if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
-                    sub->setActiveAction(a);
-                    break;
-                }
+        TMenuItem* entry = EntryForKey(menu, key);
+        if (!entry) return false;
+        OpenEntry(menu, entry);
     } else {
         item->Action()->trigger();
     }
     return true;
+}
+
+// Whether the key press would type its text although Alt is held (without Ctrl: Ctrl+Alt is
+// AltGr where the keyboard reports it so).
+bool AltWouldType(const QKeyEvent* ke) {
+    const Qt::KeyboardModifiers mods = ke->modifiers();
+    if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier)) return false;
+    const QString t = ke->text();
+    return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isPrint(); });
+}
+
+// Delivers the key press to w (and on to its parents, as Qt does) without its text: the key
+// with its modifiers stays, nothing is typed.
+void DeliverWithoutText(QWidget* w, QKeyEvent* ke) {
+    QKeyEvent plain(ke->type(), ke->key(), ke->modifiers(), ke->nativeScanCode(), ke->nativeVirtualKey(),
+                    ke->nativeModifiers(), QString(), ke->isAutoRepeat(), static_cast<quint16>(ke->count()),
+                    ke->device());
+    QCoreApplication::sendEvent(w, &plain);
 }
 
 class MenuShortCutFilter : public QObject {
@@ -418,15 +494,30 @@ protected:
                              (mods == Qt::ShiftModifier && ke->key() == Qt::Key_Delete);
             const bool redo = mods == Qt::ControlModifier && ke->key() == Qt::Key_Y;
             const bool done = (cut && CopyFromReadOnlyField(w)) || (redo && RedoInQtField(w)) ||
-                              HandOnToMainMenu(w, key, IsTextKey(mods, ke->key()));
-            if (!done) return false;
+                              OpenOwnEntry(w, key) || HandOnToMainMenu(w, key, IsTextKey(mods, ke->key()));
+            if (!done) {
+                if (!AltWouldType(ke) || qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w)) return false;
+                DeliverWithoutText(w, ke);
+            }
             ke->accept();
             return true;
         }
         const QWidget* window = w->window();
         for (const TMainMenu* m : LiveMainMenus()) {
             const QMenuBar* bar = m->MenuBar();
-            if (!bar || !bar->parentWidget() || bar->window() != window) continue;
+            if (!bar || !bar->parentWidget()) continue;
+            // An open menu of the bar hands on a key that none of its items takes: to the bar,
+            // which moves on to the next entry with the letter (OpenOwnEntry).
+            if (qobject_cast<QMenu*>(w) && bar->activeAction() && bar->activeAction()->menu() &&
+                bar->activeAction()->menu()->isVisible() && EntryForKey(m, key)) {
+                e->accept();
+                return true;
+            }
+            if (bar->window() != window) continue;
+            if (EntryForKey(m, key)) {
+                e->accept();  // the key press opens the entry (OpenOwnEntry), not Qt's menu bar
+                return true;
+            }
             if (!ItemsTakeKey(m->Items(), key, true)) continue;
             if (IsTextKey(mods, ke->key()) && IsTextField(w)) {
                 e->accept();  // the field keeps the key
@@ -439,7 +530,9 @@ protected:
     }
 };
 
-void InstallMenuShortCutFilter() {
+}  // namespace
+
+void detail::InstallKeyFilter() {
     static QPointer<QCoreApplication> installedOn;
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || installedOn == app) return;
@@ -447,8 +540,6 @@ void InstallMenuShortCutFilter() {
     app->installEventFilter(filter);
     installedOn = app;
 }
-
-}  // namespace
 
 // ---- TMenu / TMainMenu --------------------------------------------------------------------------
 
@@ -468,7 +559,7 @@ TMainMenu::TMainMenu(rtl::TComponent* owner) : TMenu(owner) {
     bar_->setNativeMenuBar(false);
     bar_->hide();
     LiveMainMenus().push_back(this);
-    InstallMenuShortCutFilter();
+    InstallKeyFilter();
     if (auto* f = dynamic_cast<TCustomForm*>(owner))
         if (!f->Menu()) f->SetMenu(this);
 }

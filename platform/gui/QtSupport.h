@@ -80,6 +80,9 @@ int QtKeyFromVirtualKey(unsigned short vk);
 
 // Ensures a QApplication exists (creates one with the program's arguments when needed).
 void EnsureQtApplication();
+// Installs the application's key filter once (Menus.cpp): menu keys before the focused
+// control, Alt and a character typing nothing.
+void InstallKeyFilter();
 
 // The interface a hooked widget uses to reach its control. A control may hook several widgets
 // (a form hooks its client area as well as its window).

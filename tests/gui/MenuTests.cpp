@@ -565,3 +565,139 @@ TEST_F(guiMenus, AModalFormKeepsEveryKey) {
     QTest::keyClick(toolButton->Widget(), Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(opened, 1);
 }
+
+// Alt and a letter open the first top-level entry with that letter whenever the menu is closed,
+// though a second entry carries the same letter; the field with the focus keeps its text. Pressed
+// again while the entry is open, the letter moves on to the next entry with it.
+TEST_F(guiMenus, AltAndALetterOpenTheFirstEntryWithIt) {
+    TMenuItem* darstellung = Item(menu->Items(), "&Darstellung");
+    Item(darstellung, "&Schnitt festlegen");
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    edit->SetBounds(10, 10, 120, 24);
+    edit->SetText("1,0");
+    form->Show();
+    form->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+    edit->SetFocus();
+    ASSERT_TRUE(ProcessUntil([&] { return edit->Focused(); }));
+    QMenu* dateiMenu = datei->Action()->menu();
+    QMenu* darstellungMenu = darstellung->Action()->menu();
+    auto focused = [&] {
+        QWidget* f = QApplication::focusWidget();
+        return f ? f : form->Widget();
+    };
+    auto altD = [&] { QTest::keyClick(focused(), Qt::Key_D, Qt::AltModifier); };
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE(press);
+        altD();
+        ASSERT_TRUE(ProcessUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+        EXPECT_EQ(QApplication::activePopupWidget(), dateiMenu);
+        EXPECT_EQ(dateiMenu->activeAction(), open->Action());
+        // Escape closes the entry and leaves the bar selected; a second one leaves the bar.
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(ProcessUntil([] { return !QApplication::activePopupWidget(); }));
+        if (press == 3) {
+            QTest::keyClick(focused(), Qt::Key_Escape);
+            EXPECT_TRUE(ProcessUntil([&] { return edit->Focused(); }));
+        }
+    }
+    EXPECT_EQ(edit->Text(), "1,0");
+
+    // Alt held down (a press of Alt alone in an open menu would close it), D pressed twice.
+    auto heldAltD = [](QWidget* w) {
+        QTest::simulateEvent(w, true, Qt::Key_D, Qt::AltModifier, QStringLiteral("d"), false);
+        QTest::simulateEvent(w, false, Qt::Key_D, Qt::AltModifier, QStringLiteral("d"), false);
+    };
+    QTest::keyPress(focused(), Qt::Key_Alt);
+    heldAltD(focused());
+    ASSERT_TRUE(ProcessUntil([&] { return QApplication::activePopupWidget() == dateiMenu; }));
+    heldAltD(QApplication::activePopupWidget());
+    EXPECT_TRUE(ProcessUntil([&] { return QApplication::activePopupWidget() == darstellungMenu; }));
+    heldAltD(QApplication::activePopupWidget());
+    EXPECT_TRUE(ProcessUntil([&] { return QApplication::activePopupWidget() == dateiMenu; }));
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    ASSERT_TRUE(ProcessUntil([] { return !QApplication::activePopupWidget(); }));
+    EXPECT_EQ(edit->Text(), "1,0");
+}
+
+// Alt and a character type nothing into an edit, an editable combo box or a memo, neither in a
+// modal form nor in a second form, whether or not the main menu has an entry with the letter.
+// AltGr characters (reported as Qt's group switch, or as Ctrl+Alt) and plain letters still type.
+TEST_F(guiMenus, AltAndACharacterTypeNothingIntoAField) {
+    struct Press {
+        Qt::Key key;
+        const char* text;
+        Qt::KeyboardModifiers mods;
+        const char* typed;  // what the field shows after it
+    };
+    const Press presses[] = {
+        {Qt::Key_D, "d", Qt::AltModifier, "1e3"},
+        {Qt::Key_Q, "q", Qt::AltModifier, "1e3"},
+        {Qt::Key_4, "4", Qt::AltModifier, "1e3"},
+        {Qt::Key_D, "D", Qt::AltModifier | Qt::ShiftModifier, "1e3"},
+        {Qt::Key_At, "@", Qt::GroupSwitchModifier, "1e3@"},
+        {static_cast<Qt::Key>(0x20ac), "\u20ac", Qt::GroupSwitchModifier, "1e3\u20ac"},
+        {Qt::Key_BraceLeft, "{", Qt::ControlModifier | Qt::AltModifier, "1e3{"},
+        {Qt::Key_D, "d", Qt::NoModifier, "1e3d"},
+    };
+    auto makeFields = [](TForm* f) {
+        auto* edit = new TEdit(f);
+        edit->SetParent(f);
+        auto* combo = new TComboBox(f);
+        combo->SetParent(f);
+        combo->SetTop(40);
+        auto* memo = new TMemo(f);
+        memo->SetParent(f);
+        memo->SetBounds(0, 80, 120, 60);
+        return std::vector<TWinControl*>{edit, combo, memo};
+    };
+    auto textOf = [](TWinControl* c) {
+        if (auto* m = dynamic_cast<TMemo*>(c)) return m->Lines()->Text();
+        return c->Text();
+    };
+    auto pressInto = [&](const std::vector<TWinControl*>& fields) {
+        for (TWinControl* field : fields) {
+            for (const Press& p : presses) {
+                SCOPED_TRACE(std::string(field->Widget()->metaObject()->className()) + " " +
+                             QKeySequence(p.mods | p.key).toString().toStdString());
+                field->SetText("1e3");
+                field->SetFocus();
+                ASSERT_TRUE(ProcessUntil([&] { return field->Focused(); }));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), p.key, QString::fromUtf8(p.text),
+                                    p.mods);
+                std::string text = textOf(field);
+                while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+                EXPECT_EQ(text, p.typed);
+                if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+                ASSERT_TRUE(ProcessUntil([] { return !QApplication::activePopupWidget(); }));
+            }
+        }
+    };
+
+    TForm* tool = nullptr;
+    app.CreateForm(tool);
+    tool->SetPopupParent(form);
+    const std::vector<TWinControl*> toolFields = makeFields(tool);
+    TForm* dialog = nullptr;
+    app.CreateForm(dialog);
+    const std::vector<TWinControl*> dialogFields = makeFields(dialog);
+    form->Show();
+    tool->Show();
+    tool->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tool->Widget()));
+    {
+        SCOPED_TRACE("second form");
+        pressInto(toolFields);
+    }
+    int dialogs = 0;
+    presenter.formHandler = [&](TCustomForm&) {
+        ++dialogs;
+        SCOPED_TRACE("modal form");
+        pressInto(dialogFields);
+        return mrOk;
+    };
+    dialog->ShowModal();
+    EXPECT_EQ(dialogs, 1);
+}

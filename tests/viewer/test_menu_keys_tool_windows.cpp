@@ -5,16 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "ViewerFixture.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gui/Clipbrd.h"
+#include "tools/KoaxCalc.h"
 #include "tests/support/EventLoop.h"
 #include "viewer/FeldorVars.h"
 #include "viewer/MessExport.h"
@@ -181,4 +184,56 @@ TEST_F(ToolWindowMenuKeys, TextKeysInTheScriptWindowStayTheMemos) {
     key(Qt::Key_C);
     EXPECT_EQ(gui::Clipboard()->AsText(), typed);
     EXPECT_TRUE(form->Visible());
+}
+
+// Alt and a letter or digit that opens no entry of the main menu types nothing into the script
+// window's memo, the coax calculator's self-drawn field or the main window's power field (made
+// editable by a double click); AltGr characters and plain keys still type.
+TEST_F(ToolWindowMenuKeys, AltAndACharacterTypeNothingIntoAField) {
+    Start();
+    std::unique_ptr<TFormKoaxCalc> calc(gui::CreateForm<TFormKoaxCalc>(nullptr));
+    calc->Show();
+    auto* memo = qobject_cast<QPlainTextEdit*>(FormProgInfo->MeInfo->Widget());
+    auto* power = qobject_cast<QLineEdit*>(form->EditPWRShow->Widget());
+    ASSERT_NE(memo, nullptr);
+    ASSERT_NE(power, nullptr);
+    const struct {
+        const char* name;
+        gui::TCustomForm* window;
+        gui::TWinControl* control;
+        std::function<std::string()> text;
+    } places[] = {
+        {"script memo", FormProgInfo, FormProgInfo->MeInfo,
+         [&] { return memo->toPlainText().toStdString(); }},
+        {"coax field", calc.get(), calc->EditFrequenz, [&] { return calc->EditFrequenz->Text(); }},
+        {"power field", form, form->EditPWRShow, [&] { return form->EditPWRShow->Text(); }},
+    };
+    const struct {
+        const char* name;
+        Qt::Key key;
+        const char* text;
+        Qt::KeyboardModifiers mods;
+        const char* typed;  // what the key adds to the field's text
+    } presses[] = {
+        {"Alt+Q", Qt::Key_Q, "q", Qt::AltModifier, ""},
+        {"Alt+4", Qt::Key_4, "4", Qt::AltModifier, ""},
+        {"Alt+Shift+Q", Qt::Key_Q, "Q", Qt::AltModifier | Qt::ShiftModifier, ""},
+        {"AltGr+Q", Qt::Key_At, "@", Qt::GroupSwitchModifier, "@"},
+        {"5", Qt::Key_5, "5", Qt::NoModifier, "5"},
+    };
+    for (const auto& place : places) {
+        for (const auto& p : presses) {
+            SCOPED_TRACE(std::string(place.name) + " " + p.name);
+            ClickInto(place.window, place.control);
+            if (place.control == form->EditPWRShow) {
+                QTest::mouseDClick(power, Qt::LeftButton);
+                ASSERT_FALSE(power->isReadOnly());
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+            const std::string before = place.text();
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), p.key, QString::fromUtf8(p.text), p.mods);
+            EXPECT_EQ(place.text(), before + p.typed);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        }
+    }
 }

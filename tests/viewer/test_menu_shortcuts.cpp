@@ -23,6 +23,8 @@
 #include "platform/gui/Clipbrd.h"
 #include "tests/support/EventLoop.h"
 #include "tools/KoaxCalc.h"
+#include "tools/Schwingkreis.h"
+#include "tools/Zweidrahtleitung.h"
 #include "viewer/FeldorVars.h"
 #include "viewer/Vertikal.h"
 
@@ -329,4 +331,71 @@ TEST_F(MenuShortCutTest, TextKeysEditACalculatorField) {
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("14,2"));
     ASSERT_EQ(calc->EditFrequenz->Text(), "14,2");
     EditWithTheTextKeys([&] { return calc->EditFrequenz->Text(); });
+}
+
+// "&Datei" and "&Darstellung" share the letter D: Alt+D opens "&Datei" each time the menu is
+// closed, so "Alt+D, 4" opens the 4nec2 import every time and never the cut-line dialog.
+TEST_F(MenuShortCutTest, AltDAndFourOpenThe4nec2ImportEveryTime) {
+    Start();
+    std::vector<std::string> windows;
+    presenter->formHandler = [&](gui::TCustomForm& f) {
+        windows.push_back(f.Caption());
+        return gui::mrCancel;
+    };
+    Focus(form->CBPlanes);
+    QWidget* datei = form->MIDatei->Action()->menu();
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        presenter->fileDialogs.clear();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : form->Widget(), Qt::Key_D, Qt::AltModifier);
+        ASSERT_TRUE(ProcessUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+        EXPECT_EQ(QApplication::activePopupWidget(), datei);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_4);
+        ASSERT_TRUE(ProcessUntil([&] { return !presenter->fileDialogs.empty(); }));
+        EXPECT_EQ(presenter->fileDialogs[0].title, "4nec2 Nahfeld-Ausgabedatei laden");
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        ASSERT_TRUE(ProcessUntil([] { return !QApplication::activePopupWidget(); }));
+    }
+    EXPECT_TRUE(windows.empty());
+    EXPECT_TRUE(presenter->boxes.empty());
+}
+
+// In the modal resonant-circuit and two-wire-line windows Alt and a letter or digit type nothing
+// into the number field: no "1e3d", no warning box, no menu. The plain letter types and is
+// warned about.
+TEST_F(MenuShortCutTest, AltAndALetterTypeNothingIntoACalculatorsNumberField) {
+    Start();
+    int shown = 0;
+    presenter->formHandler = [&](gui::TCustomForm& f) {
+        gui::TEdit* field = nullptr;
+        if (auto* s = dynamic_cast<TFormSchwingkreis*>(&f)) field = s->EditL1;
+        if (auto* z = dynamic_cast<TFormZweidrahtleitung*>(&f)) field = z->EditAbstand;
+        if (!field) return gui::mrCancel;
+        ++shown;
+        SCOPED_TRACE(f.Caption());
+        EXPECT_TRUE(ProcessUntil([&] {
+            if (!f.Active()) f.Widget()->activateWindow();
+            return f.Active();
+        }));
+        field->SetFocus();
+        EXPECT_TRUE(ProcessUntil([&] { return field->Focused(); }));
+        field->SetText("1e3");
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus) return gui::mrCancel;
+        QTest::keyClick(focus, Qt::Key_End);
+        presenter->boxes.clear();
+        for (Qt::Key k : {Qt::Key_D, Qt::Key_4, Qt::Key_X}) QTest::keyClick(focus, k, Qt::AltModifier);
+        QTest::qWait(400);  // a warning comes once the typing has paused
+        EXPECT_EQ(field->Text(), "1e3");
+        EXPECT_TRUE(presenter->boxes.empty());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        QTest::keyClick(focus, Qt::Key_D);
+        EXPECT_EQ(field->Text(), "1e3d");
+        EXPECT_TRUE(ProcessUntil([&] { return presenter->boxes.size() == 1; }));
+        return gui::mrCancel;
+    };
+    form->MISchwingkreis->Click();
+    form->MIZweidrahtleitung->Click();
+    EXPECT_EQ(shown, 2);
 }
