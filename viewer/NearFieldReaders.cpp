@@ -1222,9 +1222,9 @@ void ParseNec(Lines& l, const NecFacts& f, ReaderContext& c, NecLayout layout, c
     if (f.power.empty())
         RaiseNoLine("Die Datei enthält keine Zeile mit „INPUT POWER“" + FormatTail(data, f.blocks.empty()));
     const long long run = firstE ? firstE->run : firstH ? firstH->run : 0;
-    if (run < 0)
-        RaiseNoLine("Die Datei enthält vor den Feldstärken keine Zeile mit „INPUT POWER“" +
-                    FormatTail(data, false));
+    // Blocks before every power line (a layout that writes the power budget after its fields)
+    // take the first power line, as a report of one run does.
+    const std::size_t budget = run < 0 ? 0 : static_cast<std::size_t>(run);
     if (firstE && firstH && firstE->run != firstH->run)
         throw rtl::EReadError(
             "Die elektrischen und die magnetischen Feldstärken der Datei stammen aus verschiedenen "
@@ -1233,7 +1233,7 @@ void ParseNec(Lines& l, const NecFacts& f, ReaderContext& c, NecLayout layout, c
 
     // Power: the run's power line, less everything up to the last occurrence of "INPUT POWER"
     // and the one character after it; the first FloatChars word (the index error when none).
-    const long long powerLine = f.power[static_cast<std::size_t>(run)];
+    const long long powerLine = f.power[budget];
     const std::string pline(l[powerLine]);
     c.Line = powerLine;
     const std::string rest = DropLeft(pline, PosAfterLast(pline, "INPUT POWER"));
@@ -1309,7 +1309,7 @@ void ParseNec(Lines& l, const NecFacts& f, ReaderContext& c, NecLayout layout, c
     const auto noted = [&] {
         if (notes > 0 && c.Info) c.Info(StepSizeInfo(FileName, notes));
         if (left > 0 && c.Info)
-            c.Info(LaterRunsInfo(l, f.frequency[static_cast<std::size_t>(run)], FileName, left));
+            c.Info(LaterRunsInfo(l, f.frequency[budget], FileName, left));
     };
     Pacer pacer(c);
     std::vector<long long> readE;

@@ -284,3 +284,23 @@ TEST(NecRunsTest, SmallFaultsAreRefused) {
         }
     }
 }
+
+// A power budget written after the field blocks (none before them) is the power of those blocks,
+// as the first power line of a report of one run always was.
+TEST(NecRunsTest, PowerBudgetAfterTheFieldsIsTheirPower) {
+    std::string text = ReadAll(Data + "/4nec2/e_and_h.out");
+    const std::size_t begin = text.rfind('\n', text.find("INPUT POWER")) + 1;
+    const std::size_t end = text.find('\n', begin) + 1;
+    const std::string powerLine = text.substr(begin, end - begin);
+    text.erase(begin, end - begin);
+    text += "\n" + powerLine;
+    const TempFile file("power_after.out", text);
+    for (const Layout& layout : Layouts) {
+        SCOPED_TRACE(layout.name);
+        NecRun run;
+        layout.load(file.path, run.ctx);
+        EXPECT_EQ(run.Count(), 6);
+        EXPECT_DOUBLE_EQ(run.power, 80.897);
+        EXPECT_TRUE(run.info.empty());
+    }
+}
