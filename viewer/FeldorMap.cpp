@@ -241,6 +241,120 @@ double MapStep(const TSkalarFeld2& plane, const Extent& extent) {
         kMaxMapSide, kMaxMapSide));
 }
 
+// A grid step in tenths of a metre (the steps are rounded to 0,1 m).
+long long Tenths(double step) { return std::llround(step * 10); }
+
+// The step along y as TSkalarFeld2::getSteps(2) takes it (the two smallest distinct y, their
+// distance rounded to 0,1 m), without its errors: 0 when y does not vary or the step rounds to 0.
+double StepAlongY(const double* ys, int n) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    double lo = inf, next = inf;
+    for (int k = 0; k < n; ++k) {
+        const double y = ys[k];
+        if (y < lo) {
+            next = lo;
+            lo = y;
+        } else if (y > lo && y < next) {
+            next = y;
+        }
+    }
+    if (!(next < inf)) return 0;
+    return static_cast<double>(RoundDigits(1, next - lo));
+}
+
+// Pixels that no sample reaches (a grid step that the rounding of the coordinates makes uneven,
+// a y step larger than the x step that sets the pixel size) take the colour of their nearest
+// sample when one lies within one grid step along x and along y: ReachX pixel columns and
+// ReachY pixel rows, the plane's steps in whole pixels. Other pixels keep the white of a new
+// bitmap (a gap in the field, the corners of a field that is no rectangle).
+// Nearest: by the distance between the pixel and the pixel the sample is drawn on (Owner, the
+// sample drawn on each pixel or -1); of equally near ones the sample that lies nearer to the
+// pixel's centre, then the earlier sample of the plane. Only drawn samples give colours.
+// One pass over the rows: per column the last sample row at or above the row and the first at
+// or below it within reach, the search for the latter going on where it stopped, so that every
+// pixel is looked at a bounded number of times.
+[[gnu::noinline]] void FillUnreachedPixels(const std::vector<std::uint8_t*>& rows,
+                                           const std::int32_t* owner, int w, int h, double xMin,
+                                           double yMin, double ppm, const double* xs,
+                                           const double* ys, int reachX, int reachY) {
+    reachX = std::min(reachX, w - 1);
+    reachY = std::min(reachY, h - 1);
+    if (reachX <= 0 && reachY <= 0) return;
+
+    constexpr int kNone = -1;
+    std::vector<int> above(static_cast<std::size_t>(w), kNone);
+    std::vector<int> below(static_cast<std::size_t>(w), kNone);
+    std::vector<int> searched(static_cast<std::size_t>(w), -1);  // rows looked at for `below`
+    std::vector<double> centreX(static_cast<std::size_t>(w));
+    for (int c = 0; c < w; ++c) centreX[static_cast<std::size_t>(c)] = xMin + c / ppm;
+    const auto at = [owner, w](int r, int c) {
+        return owner[static_cast<std::size_t>(r) * w + c];
+    };
+    for (int r = 0; r < h; ++r) {
+        const std::int32_t* const own = owner + static_cast<std::size_t>(r) * w;
+        const int lastRow = std::min(h - 1, r + reachY);
+        for (int c = 0; c < w; ++c) {
+            if (own[c] >= 0) above[static_cast<std::size_t>(c)] = r;
+            int& b = below[static_cast<std::size_t>(c)];
+            if (b >= r) continue;
+            b = kNone;
+            int& s = searched[static_cast<std::size_t>(c)];
+            for (int rr = std::max(r, s + 1); rr <= lastRow; ++rr) {
+                s = rr;
+                if (at(rr, c) >= 0) {
+                    b = rr;
+                    break;
+                }
+            }
+        }
+        const double centreY = yMin + (h - 1 - r) / ppm;
+        std::uint8_t* const row = rows[static_cast<std::size_t>(r)];
+        for (int c = 0; c < w; ++c) {
+            if (own[c] >= 0) continue;
+            int best = -1, bestRow = 0, bestCol = 0, bestD2 = std::numeric_limits<int>::max();
+            double bestTrue = -1;  // not yet computed
+            const auto trueDist2 = [&](int k) {
+                const double dx = xs[k] - centreX[static_cast<std::size_t>(c)];
+                const double dy = ys[k] - centreY;
+                return dx * dx + dy * dy;
+            };
+            const auto consider = [&](int rr, int cc, int dc2) {
+                const int dr = rr - r;
+                const int d2 = dc2 + dr * dr;
+                if (d2 > bestD2) return;
+                const int k = at(rr, cc);
+                if (d2 == bestD2) {
+                    if (k == best) return;
+                    if (bestTrue < 0) bestTrue = trueDist2(best);
+                    const double t = trueDist2(k);
+                    if (t > bestTrue || (t == bestTrue && k > best)) return;
+                    bestTrue = t;
+                } else {
+                    bestTrue = -1;
+                }
+                best = k;
+                bestD2 = d2;
+                bestRow = rr;
+                bestCol = cc;
+            };
+            const int c1 = std::min(w - 1, c + reachX);
+            for (int cc = std::max(0, c - reachX); cc <= c1; ++cc) {
+                const int dc2 = (cc - c) * (cc - c);
+                const int ra = above[static_cast<std::size_t>(cc)];
+                const int rb = below[static_cast<std::size_t>(cc)];
+                if (ra >= 0 && r - ra <= reachY) consider(ra, cc, dc2);
+                if (rb >= 0 && rb != ra) consider(rb, cc, dc2);
+            }
+            if (best < 0) continue;
+            const std::uint8_t* src = rows[static_cast<std::size_t>(bestRow)] + 3 * bestCol;
+            std::uint8_t* dst = row + 3 * c;
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
+        }
+    }
+}
+
 }  // namespace
 
 // The size rule of FeldShow2, with the same arithmetic.
@@ -312,6 +426,10 @@ void TFormFeldor::FeldShow2() {
     gdi::TColor colors[kBlock];
     const V2d x0 = Splat(xMin), y0 = Splat(yMin), scaleV = Splat(ppm);
     const V2d maxX = Splat(spanX), maxY = Splat(spanY), zero = Splat(0.0);
+    // The sample drawn on each pixel (the later of several), -1 where none, and how many
+    // pixels some sample reaches.
+    std::vector<std::int32_t> owner(static_cast<std::size_t>(w) * h, -1);
+    std::size_t reachedCount = 0;
     for (int k0 = 0; k0 < n; k0 += kBlock) {
         const int m = std::min(n - k0, kBlock);
         for (int j = 0; j < m; j += kLanes) {
@@ -341,12 +459,32 @@ void TFormFeldor::FeldShow2() {
         }
         for (int j = 0; j < m; ++j) {
             if (!onMap[j]) continue;
-            std::uint8_t* p = rows[static_cast<std::size_t>(h - 1 - py[j])] + 3 * px[j];
+            const int row = h - 1 - py[j];
+            std::uint8_t* p = rows[static_cast<std::size_t>(row)] + 3 * px[j];
             const gdi::TColor c = colors[j];
             p[0] = static_cast<std::uint8_t>(gdi::GetBValue(c));
             p[1] = static_cast<std::uint8_t>(gdi::GetGValue(c));
             p[2] = static_cast<std::uint8_t>(gdi::GetRValue(c));
+            std::int32_t& o = owner[static_cast<std::size_t>(row) * w + px[j]];
+            reachedCount += o < 0;
+            o = k0 + j;
         }
+    }
+    if (reachedCount < owner.size()) {
+        // One grid step in pixels along each axis: the x step is the pixel when x varies, the
+        // y step counts in whole pixels (0 when y does not vary or its step rounds to 0).
+        const bool xVaries = w > 1;
+        const long long pixelTenths = Tenths(1 / ppm);
+        const int reachX = xVaries ? 1 : 0;
+        int reachY = 0;
+        if (h > 1) {
+            if (!xVaries)
+                reachY = 1;
+            else if (pixelTenths > 0)
+                reachY = static_cast<int>(
+                    std::min<long long>(h, Tenths(StepAlongY(ys, n)) / pixelTenths));
+        }
+        FillUnreachedPixels(rows, owner.data(), w, h, xMin, yMin, ppm, xs, ys, reachX, reachY);
     }
 
     // Screen pixels per metre: the plane's extent fills the image along the tighter axis. An
