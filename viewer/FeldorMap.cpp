@@ -304,9 +304,11 @@ struct MapGeometry {
 // Linear in the pixels: a sweep up and one down give each pixel the rows to the nearest drawn
 // pixel of its column on either side; of a column's drawn pixels only these two can be the
 // nearest, so each pixel weighs two per column within reach.
+// Reached marks the pixels a sample is drawn on.
 [[gnu::noinline]] void FillUnreachedPixels(const std::vector<std::uint8_t*>& rows,
-                                           const MapGeometry& g, const double* xs,
-                                           const double* ys, int n, int reachX, int reachY) {
+                                           const std::uint8_t* reached, const MapGeometry& g,
+                                           const double* xs, const double* ys, int n,
+                                           int reachX, int reachY) {
     const int w = g.w, h = g.h;
     const double xMin = g.xMin, yMin = g.yMin, ppm = g.ppm;
     reachX = std::min(reachX, w - 1);
@@ -334,16 +336,16 @@ struct MapGeometry {
     const std::size_t W = static_cast<std::size_t>(w);
     std::vector<std::uint16_t> down(W * static_cast<std::size_t>(h));
     for (int r = h - 1; r >= 0; --r) {
-        const std::int32_t* __restrict own = owner + r * W;
+        const std::uint8_t* __restrict hit = reached + r * W;
         std::uint16_t* __restrict d = down.data() + r * W;
         if (r == h - 1) {
-            for (std::size_t c = 0; c < W; ++c) d[c] = own[c] >= 0 ? 0 : none;
+            for (std::size_t c = 0; c < W; ++c) d[c] = hit[c] ? 0 : none;
             continue;
         }
         const std::uint16_t* __restrict next = d + W;
         for (std::size_t c = 0; c < W; ++c) {
             const std::uint16_t further = next[c] < none ? next[c] + 1 : none;
-            d[c] = own[c] >= 0 ? 0 : further;
+            d[c] = hit[c] ? 0 : further;
         }
     }
     std::vector<std::uint16_t> up(W, none);
@@ -351,10 +353,10 @@ struct MapGeometry {
     for (std::size_t c = 0; c < W; ++c) centreX[c] = xMin + static_cast<double>(c) / ppm;
 
     for (int r = 0; r < h; ++r) {
-        const std::int32_t* const own = owner + r * W;
+        const std::uint8_t* const hit = reached + r * W;
         bool holes = false;
         for (std::size_t c = 0; c < W; ++c) {
-            const bool drawn = own[c] >= 0;
+            const bool drawn = hit[c] != 0;
             up[c] = drawn ? 0 : static_cast<std::uint16_t>(std::min<int>(up[c] + 1, none));
             holes |= !drawn;
         }
@@ -363,7 +365,7 @@ struct MapGeometry {
         const double centreY = yMin + (h - 1 - r) / ppm;
         std::uint8_t* const row = rows[static_cast<std::size_t>(r)];
         for (int c = 0; c < w; ++c) {
-            if (own[c] >= 0) continue;
+            if (hit[c]) continue;
             int best = -1, bestRow = 0, bestCol = 0, bestD2 = std::numeric_limits<int>::max();
             double bestTrue = -1;  // not yet computed
             const auto trueDist2 = [&](int k) {
@@ -519,7 +521,7 @@ void TFormFeldor::FeldShow2() {
                     std::min<long long>(h, Tenths(StepAlongY(ys, n)) / pixelTenths));
         }
         const MapGeometry geometry{w, h, xMin, yMin, ppm, spanX, spanY};
-        FillUnreachedPixels(rows, geometry, xs, ys, n, reachX, reachY);
+        FillUnreachedPixels(rows, reached.data(), geometry, xs, ys, n, reachX, reachY);
     }
 
     // Screen pixels per metre: the plane's extent fills the image along the tighter axis. An
