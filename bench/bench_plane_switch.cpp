@@ -1,6 +1,8 @@
 // Switching the map to another plane (LoadPlane + FeldShow2) on a point set of 1,000,000
-// points in 10 planes of 100,000 points each (400 x 250 grid points, 0.5 m apart), and between
-// the two planes of a set of 1000 x 1000 points each (BM_PlaneSwitchLarge).
+// points in 10 planes of 100,000 points each (400 x 250 grid points, 0.5 m apart), between
+// the two planes of a set of 1000 x 1000 points each (BM_PlaneSwitchLarge), and between two
+// planes of 1000 x 1000 points 0.25 m apart, whose map of 0.2 m pixels has pixels that no
+// sample reaches (BM_PlaneSwitchQuarterMetre).
 // The main window is created headless, as at start-up, with its settings and the locale in a
 // temporary directory.
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "bench/BenchField.h"
+#include "foundation/MathLib.h"
 #include "tests/support/HeadlessViewer.h"
 #include "viewer/FeldorU.h"
 
@@ -71,6 +74,38 @@ void BM_PlaneSwitchLarge(benchmark::State& state) {
     state.counters["points"] = PointCount();
 }
 BENCHMARK(BM_PlaneSwitchLarge)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Arg: the side of the square plane; points 0.25 m apart with coordinates rounded to 0.1 m as
+// the readers store them (0, 0.2, 0.5, 0.8, 1.0 ... m): every fifth pixel row and column of
+// the map is filled from the nearest sample.
+void BM_PlaneSwitchQuarterMetre(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    ClearFeld2Dim();
+    for (int p = 1; p <= 2; ++p)
+        for (int j = 0; j < side; ++j)
+            for (int i = 0; i < side; ++i) {
+                const double x = static_cast<double>(RoundDigits(1, -0.125 * side + 0.25 * i));
+                const double y = static_cast<double>(RoundDigits(1, -0.125 * side + 0.25 * j));
+                const double r2 = x * x + y * y + p * p;
+                AppendFieldPoint(x, y, p, 400 / r2, 0, 0, 0);
+            }
+    HasEPlanes = true;
+    Power = 100;
+    PowerShow = 750;
+    FieldShown = true;
+    DebugMode = false;
+    int plane = 0;
+    for (auto _ : state) {
+        plane = 1 - plane;
+        CurrentPlane = form->LoadPlane(1 + plane, 0);
+        form->FeldShow2();
+        benchmark::DoNotOptimize(CurrentPlane->Count());
+    }
+    if (CurrentPlane->Count() != side * side) state.SkipWithError("wrong plane size");
+    state.counters["pixels"] = static_cast<double>(form->ImageFeld->Picture()->Bitmap()->Width()) *
+                               form->ImageFeld->Picture()->Bitmap()->Height();
+}
+BENCHMARK(BM_PlaneSwitchQuarterMetre)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The two halves of the switch alone: Arg 0 the plane load, 1 the picture of a loaded plane.
 void BM_PlaneSwitchLargePart(benchmark::State& state) {

@@ -241,6 +241,172 @@ double MapStep(const TSkalarFeld2& plane, const Extent& extent) {
         kMaxMapSide, kMaxMapSide));
 }
 
+// A grid step in tenths of a metre (the steps are rounded to 0,1 m).
+long long Tenths(double step) { return std::llround(step * 10); }
+
+// The step along y as TSkalarFeld2::getSteps(2) takes it (the two smallest distinct y, their
+// distance rounded to 0,1 m), without its errors: 0 when y does not vary or the step rounds to 0.
+double StepAlongY(const double* ys, int n) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    double lo = inf, next = inf;
+    for (int k = 0; k < n; ++k) {
+        const double y = ys[k];
+        if (y < lo) {
+            next = lo;
+            lo = y;
+        } else if (y > lo && y < next) {
+            next = y;
+        }
+    }
+    if (!(next < inf)) return 0;
+    return static_cast<double>(RoundDigits(1, next - lo));
+}
+
+constexpr int kBlock = 256;
+static_assert(kBlock % kLanes == 0);
+
+// The pixel of each of N <= kBlock samples (XS, YS) on a map of SpanX x SpanY pixel steps from
+// (X0, Y0) at Scale pixels per metre (the nearest pixel, ties to even), and whether the sample
+// is on the map at all (a coordinate that is not a number puts it off).
+inline void SamplePixels(const double* xs, const double* ys, int n, double x0Value,
+                         double y0Value, double scale, double spanX, double spanY,
+                         std::int32_t* px, std::int32_t* py, std::int64_t* onMap) {
+    const V2d x0 = Splat(x0Value), y0 = Splat(y0Value), scaleV = Splat(scale);
+    const V2d maxX = Splat(spanX), maxY = Splat(spanY), zero = Splat(0.0);
+    for (int j = 0; j < n; j += kLanes) {
+        const int count = std::min(kLanes, n - j);
+        const V2d fx = (Load(xs + j, count) - x0) * scaleV;
+        const V2d fy = (Load(ys + j, count) - y0) * scaleV;
+        V2l in = (fx >= zero) & (fx <= maxX) & (fy >= zero) & (fy <= maxY);
+        if (count < kLanes) in &= SplatMask(count) > V2l{0, 1};
+        const V2i rx = __builtin_convertvector(Select(in, RoundEven(fx), zero), V2i);
+        const V2i ry = __builtin_convertvector(Select(in, RoundEven(fy), zero), V2i);
+        std::memcpy(px + j, &rx, sizeof rx);
+        std::memcpy(py + j, &ry, sizeof ry);
+        std::memcpy(onMap + j, &in, sizeof in);
+    }
+}
+
+// The map's pixels: W x H from (XMin, YMin) at PPM pixels per metre, SpanX x SpanY steps.
+struct MapGeometry {
+    int w, h;
+    double xMin, yMin, ppm, spanX, spanY;
+};
+
+// Pixels that no sample reaches (a grid step that the rounding of the coordinates makes uneven,
+// a y step larger than the x step that sets the pixel size) take the colour of their nearest
+// sample when one lies within one grid step along x and along y: ReachX pixel columns and
+// ReachY pixel rows, the plane's steps in whole pixels. Other pixels keep the white of a new
+// bitmap (a gap in the field, the corners of a field that is no rectangle).
+// Nearest: by the distance between the pixel and the pixel the sample is drawn on (the later
+// sample where several share one); of equally near ones the sample that lies nearer to the
+// pixel's centre, then the earlier sample of the plane. Only drawn samples give colours.
+// Linear in the pixels: a sweep up and one down give each pixel the rows to the nearest drawn
+// pixel of its column on either side; of a column's drawn pixels only these two can be the
+// nearest, so each pixel weighs two per column within reach.
+// Reached marks the pixels a sample is drawn on.
+[[gnu::noinline]] void FillUnreachedPixels(const std::vector<std::uint8_t*>& rows,
+                                           const std::uint8_t* reached, const MapGeometry& g,
+                                           const double* xs, const double* ys, int n,
+                                           int reachX, int reachY) {
+    const int w = g.w, h = g.h;
+    const double xMin = g.xMin, yMin = g.yMin, ppm = g.ppm;
+    reachX = std::min(reachX, w - 1);
+    reachY = std::min(reachY, h - 1);
+    if (reachX <= 0 && reachY <= 0) return;
+
+    // The sample drawn on each pixel, -1 where none, as the drawing placed them.
+    std::vector<std::int32_t> ownerOf(static_cast<std::size_t>(w) * h, -1);
+    const std::int32_t* const owner = ownerOf.data();
+    {
+        alignas(32) std::int32_t px[kBlock];
+        alignas(32) std::int32_t py[kBlock];
+        alignas(32) std::int64_t onMap[kBlock];
+        for (int k0 = 0; k0 < n; k0 += kBlock) {
+            const int m = std::min(n - k0, kBlock);
+            SamplePixels(xs + k0, ys + k0, m, xMin, yMin, ppm, g.spanX, g.spanY, px, py, onMap);
+            for (int j = 0; j < m; ++j)
+                if (onMap[j]) ownerOf[static_cast<std::size_t>(h - 1 - py[j]) * w + px[j]] = k0 + j;
+        }
+    }
+
+    // Rows to the nearest drawn pixel of the column below (down, per pixel) and above (up, per
+    // column, for the row at hand); None when it is farther than the reach.
+    const auto none = static_cast<std::uint16_t>(reachY + 1);  // h <= 8192
+    const std::size_t W = static_cast<std::size_t>(w);
+    std::vector<std::uint16_t> down(W * static_cast<std::size_t>(h));
+    for (int r = h - 1; r >= 0; --r) {
+        const std::uint8_t* __restrict hit = reached + r * W;
+        std::uint16_t* __restrict d = down.data() + r * W;
+        if (r == h - 1) {
+            for (std::size_t c = 0; c < W; ++c) d[c] = hit[c] ? 0 : none;
+            continue;
+        }
+        const std::uint16_t* __restrict next = d + W;
+        for (std::size_t c = 0; c < W; ++c) {
+            const std::uint16_t further = next[c] < none ? next[c] + 1 : none;
+            d[c] = hit[c] ? 0 : further;
+        }
+    }
+    std::vector<std::uint16_t> up(W, none);
+    std::vector<double> centreX(W);
+    for (std::size_t c = 0; c < W; ++c) centreX[c] = xMin + static_cast<double>(c) / ppm;
+
+    for (int r = 0; r < h; ++r) {
+        const std::uint8_t* const hit = reached + r * W;
+        bool holes = false;
+        for (std::size_t c = 0; c < W; ++c) {
+            const bool drawn = hit[c] != 0;
+            up[c] = drawn ? 0 : static_cast<std::uint16_t>(std::min<int>(up[c] + 1, none));
+            holes |= !drawn;
+        }
+        if (!holes) continue;
+        const std::uint16_t* const dn = down.data() + r * W;
+        const double centreY = yMin + (h - 1 - r) / ppm;
+        std::uint8_t* const row = rows[static_cast<std::size_t>(r)];
+        for (int c = 0; c < w; ++c) {
+            if (hit[c]) continue;
+            int best = -1, bestRow = 0, bestCol = 0, bestD2 = std::numeric_limits<int>::max();
+            double bestTrue = -1;  // not yet computed
+            const auto trueDist2 = [&](int k) {
+                const double dx = xs[k] - centreX[static_cast<std::size_t>(c)];
+                const double dy = ys[k] - centreY;
+                return dx * dx + dy * dy;
+            };
+            const auto consider = [&](int rr, int cc, int d2) {
+                if (d2 > bestD2) return;
+                const int k = owner[static_cast<std::size_t>(rr) * W + cc];
+                if (d2 == bestD2) {
+                    if (bestTrue < 0) bestTrue = trueDist2(best);
+                    const double t = trueDist2(k);
+                    if (t > bestTrue || (t == bestTrue && k > best)) return;
+                    bestTrue = t;
+                } else {
+                    bestTrue = -1;
+                }
+                best = k;
+                bestD2 = d2;
+                bestRow = rr;
+                bestCol = cc;
+            };
+            const int c1 = std::min(w - 1, c + reachX);
+            for (int cc = std::max(0, c - reachX); cc <= c1; ++cc) {
+                const int dc2 = (cc - c) * (cc - c);
+                const int u = up[static_cast<std::size_t>(cc)];
+                const int d = dn[cc];
+                if (u <= reachY) consider(r - u, cc, dc2 + u * u);
+                if (d <= reachY && d > 0) consider(r + d, cc, dc2 + d * d);
+            }
+            if (best < 0) continue;
+            const std::uint8_t* src = rows[static_cast<std::size_t>(bestRow)] + 3 * bestCol;
+            std::uint8_t* dst = row + 3 * c;
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
+        }
+    }
+}
+
 }  // namespace
 
 // The size rule of FeldShow2, with the same arithmetic.
@@ -303,29 +469,17 @@ void TFormFeldor::FeldShow2() {
     // a loop of its own over the whole block (a sample off the picture, from a coordinate that
     // is not a number, gets a colour but is not written).
     ClearUpperVectorState();
-    constexpr int kBlock = 256;
-    static_assert(kBlock % kLanes == 0);
     alignas(32) double shown[kBlock] = {};
     alignas(32) std::int32_t px[kBlock] = {};
     alignas(32) std::int32_t py[kBlock] = {};
     alignas(32) std::int64_t onMap[kBlock] = {};
     gdi::TColor colors[kBlock];
-    const V2d x0 = Splat(xMin), y0 = Splat(yMin), scaleV = Splat(ppm);
-    const V2d maxX = Splat(spanX), maxY = Splat(spanY), zero = Splat(0.0);
+    // The pixels some sample reaches, and how many.
+    std::vector<std::uint8_t> reached(static_cast<std::size_t>(w) * h, 0);
+    std::size_t reachedCount = 0;
     for (int k0 = 0; k0 < n; k0 += kBlock) {
         const int m = std::min(n - k0, kBlock);
-        for (int j = 0; j < m; j += kLanes) {
-            const int count = std::min(kLanes, m - j);
-            const V2d fx = (Load(xs + k0 + j, count) - x0) * scaleV;
-            const V2d fy = (Load(ys + k0 + j, count) - y0) * scaleV;
-            V2l in = (fx >= zero) & (fx <= maxX) & (fy >= zero) & (fy <= maxY);
-            if (count < kLanes) in &= SplatMask(count) > V2l{0, 1};
-            const V2i rx = __builtin_convertvector(Select(in, RoundEven(fx), zero), V2i);
-            const V2i ry = __builtin_convertvector(Select(in, RoundEven(fy), zero), V2i);
-            std::memcpy(px + j, &rx, sizeof rx);
-            std::memcpy(py + j, &ry, sizeof ry);
-            std::memcpy(onMap + j, &in, sizeof in);
-        }
+        SamplePixels(xs + k0, ys + k0, m, xMin, yMin, ppm, spanX, spanY, px, py, onMap);
         if (noScale) {
             std::fill(colors, colors + m, gdi::clBlack);
         } else {
@@ -341,12 +495,33 @@ void TFormFeldor::FeldShow2() {
         }
         for (int j = 0; j < m; ++j) {
             if (!onMap[j]) continue;
-            std::uint8_t* p = rows[static_cast<std::size_t>(h - 1 - py[j])] + 3 * px[j];
+            const int row = h - 1 - py[j];
+            std::uint8_t* p = rows[static_cast<std::size_t>(row)] + 3 * px[j];
             const gdi::TColor c = colors[j];
             p[0] = static_cast<std::uint8_t>(gdi::GetBValue(c));
             p[1] = static_cast<std::uint8_t>(gdi::GetGValue(c));
             p[2] = static_cast<std::uint8_t>(gdi::GetRValue(c));
+            std::uint8_t& hit = reached[static_cast<std::size_t>(row) * w + px[j]];
+            reachedCount += hit ^ 1u;
+            hit = 1;
         }
+    }
+    if (reachedCount < reached.size()) {
+        // One grid step in pixels along each axis: the x step is the pixel when x varies, the
+        // y step counts in whole pixels (0 when y does not vary or its step rounds to 0).
+        const bool xVaries = w > 1;
+        const long long pixelTenths = Tenths(1 / ppm);
+        const int reachX = xVaries ? 1 : 0;
+        int reachY = 0;
+        if (h > 1) {
+            if (!xVaries)
+                reachY = 1;
+            else if (pixelTenths > 0)
+                reachY = static_cast<int>(
+                    std::min<long long>(h, Tenths(StepAlongY(ys, n)) / pixelTenths));
+        }
+        const MapGeometry geometry{w, h, xMin, yMin, ppm, spanX, spanY};
+        FillUnreachedPixels(rows, reached.data(), geometry, xs, ys, n, reachX, reachY);
     }
 
     // Screen pixels per metre: the plane's extent fills the image along the tighter axis. An

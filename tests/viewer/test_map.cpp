@@ -10,7 +10,12 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <cstdlib>
+#include <fstream>
 #include <random>
+
+#include <QImage>
+#include <QString>
 
 #include "tests/support/FocusKeys.h"
 #include "foundation/ColorLib.h"
@@ -225,15 +230,24 @@ TEST_F(MapTest, ReferenceThatIsNotAboveZeroDrawsBlack) {
 TEST_F(MapTest, CoarseRowsAndSingleRowPlanes) {
     Ready(0, 0);
     ArrowPos = 1;
-    // y step twice the x step: two rows per metre, every second row without a sample.
-    CurrentPlane = Grid(0, 2, 0.5, 0, 2, 1, [](double, double) { return 1; });
+    Power = PowerShow = 1;
+    // y step (1 m) twice the x step (0.5 m): two pixel rows per metre, every second row without
+    // a sample. Such a row lies midway between two sample rows and takes the colour of the
+    // earlier sample (the southern one, as the plane lists them).
+    CurrentPlane = Grid(0, 2, 0.5, 0, 2, 1, [](double x, double y) { return 1 + x + 4 * y; });
     form->FeldShow2();
     ASSERT_EQ(MapBitmap(form).Width(), 5);
     ASSERT_EQ(MapBitmap(form).Height(), 5);
     for (int x = 0; x < 5; ++x) {
-        EXPECT_EQ(MapPixel(form, x, 0), gdi::TColor{0x0000FF});
-        EXPECT_EQ(MapPixel(form, x, 1), gdi::clWhite);  // as a new bitmap has it
-        EXPECT_EQ(MapPixel(form, x, 2), gdi::TColor{0x0000FF});
+        const gdi::TColor north = Expected(1 + 0.5 * x + 8, BezugsFeld);  // y = 2: row 0
+        const gdi::TColor middle = Expected(1 + 0.5 * x + 4, BezugsFeld);  // y = 1: row 2
+        const gdi::TColor south = Expected(1 + 0.5 * x, BezugsFeld);  // y = 0: row 4
+        ASSERT_NE(north, middle);
+        EXPECT_EQ(MapPixel(form, x, 0), north) << x;
+        EXPECT_EQ(MapPixel(form, x, 1), middle) << x;
+        EXPECT_EQ(MapPixel(form, x, 2), middle) << x;
+        EXPECT_EQ(MapPixel(form, x, 3), south) << x;
+        EXPECT_EQ(MapPixel(form, x, 4), south) << x;
     }
 
     // All samples in one row: a bitmap one pixel high and a finite scale set by x alone.
@@ -668,8 +682,192 @@ TEST_F(MapTest, ExtentKeepsTheFirstOfEqualValuesAndTheStepOfGetSteps) {
         ASSERT_TRUE(same(PlaneYMin, yMin)) << at;
         ASSERT_TRUE(same(PlaneYMax, yMax)) << at;
         ASSERT_EQ(PixelPerMeter, 1 / samples.getSteps(1)) << at;
-        if (!std::isnan(fMax)) ASSERT_TRUE(same(BezugsFeld, fMax * (1 / ArrowPos))) << at;
+        if (!std::isnan(fMax)) {
+            ASSERT_TRUE(same(BezugsFeld, fMax * (1 / ArrowPos))) << at;
+        }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A plane as a reader stores it: nx x ny points from (x0, y0) at dx and dy, row by row from the
+// south, each coordinate rounded to 0,1 m; Keep leaves points out.
+std::unique_ptr<TSkalarFeld2> ReadGrid(double x0, double dx, int nx, double y0, double dy, int ny,
+                                       const ValueFn& value,
+                                       const std::function<bool(double, double)>& keep = {}) {
+    auto p = std::make_unique<TSkalarFeld2>();
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const double x = static_cast<double>(RoundDigits(1, x0 + i * dx));
+            const double y = static_cast<double>(RoundDigits(1, y0 + j * dy));
+            if (!keep || keep(x, y)) p->Add(x, y, value(x, y));
+        }
+    return p;
+}
+
+int WhitePixels(gdi::TBitmap& bmp) {
+    int white = 0;
+    for (int y = 0; y < bmp.Height(); ++y)
+        for (int x = 0; x < bmp.Width(); ++x) white += bmp.Canvas()->Pixels(x, y) == gdi::clWhite;
+    return white;
+}
+
+// Every pixel of the map against the samples, by brute force from the pixel's centre: with a
+// sample within one grid step (StepX along x and StepY along y) the pixel shows the colour of a
+// sample nearest to its centre, without one it is white. Returns the first pixel that does not,
+// or "".
+std::string MapAgainstSamples(TFormFeldor* form, const TSkalarFeld2& plane, double stepX,
+                              double stepY) {
+    gdi::TBitmap& bmp = MapBitmap(form);
+    const int h = bmp.Height();
+    const bool scaled = FeldTyp == 1 || FeldTyp == 2;
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < bmp.Width(); ++c) {
+            const double cx = PlaneXMin + c / PixelPerMeter;
+            const double cy = PlaneYMin + (h - 1 - r) / PixelPerMeter;
+            double nearest = std::numeric_limits<double>::infinity();
+            bool inReach = false;
+            for (int k = 0; k < plane.Count(); ++k) {
+                nearest = std::min(nearest, std::hypot(plane.x[k] - cx, plane.y[k] - cy));
+                inReach = inReach || (std::fabs(plane.x[k] - cx) <= stepX + 1e-9 &&
+                                      std::fabs(plane.y[k] - cy) <= stepY + 1e-9);
+            }
+            const gdi::TColor got = MapPixel(form, c, r);
+            bool ok = !inReach && got == gdi::clWhite;
+            for (int k = 0; inReach && !ok && k < plane.Count(); ++k) {
+                if (std::hypot(plane.x[k] - cx, plane.y[k] - cy) > nearest + 1e-9) continue;
+                const double v = scaled ? ScaleFieldStrength(plane.Feld[k], Power, PowerShow)
+                                        : plane.Feld[k];
+                ok = got == Expected(v, BezugsFeld);
+            }
+            if (!ok)
+                return "pixel " + std::to_string(c) + "," + std::to_string(r) +
+                       (inReach ? " lacks the colour of its nearest sample" : " is not white");
+        }
+    return "";
+}
+
+class MapHoleTest : public MapTest {
+protected:
+    // 41 x 41 points 0.25 m apart from (-5, -5), as read: x and y 0, 0.2, 0.5, 0.8, 1.0 ... m
+    // from the corner. The map takes 0.2 m a pixel, 51 x 51 pixels.
+    void ShowQuarterMetreGrid() {
+        Ready(0, 0);
+        Power = PowerShow = 1;
+        CurrentPlane = ReadGrid(-5, 0.25, 41, -5, 0.25, 41,
+                                [](double x, double y) { return 20 + x + 2 * y; });
+        form->FeldShow2();
+        ASSERT_EQ(MapBitmap(form).Width(), 51);
+        ASSERT_EQ(MapBitmap(form).Height(), 51);
+    }
+};
+
+// Of the 51 x 51 pixels 920 receive no sample (every fifth row and column); each takes the
+// colour of the sample nearest to its centre, the colour the read-out's value there has. The
+// read-out itself still names the nearest sample.
+TEST_F(MapHoleTest, QuarterMetreGridHasNoHolesAndTheReadOutStays) {
+    ShowQuarterMetreGrid();
+    const TSkalarFeld2& plane = *CurrentPlane;
+    EXPECT_EQ(WhitePixels(MapBitmap(form)), 0);
+    EXPECT_EQ(MapAgainstSamples(form, plane, 0.2, 0.2), "");
+
+    // Pixel (3, 3), centre (-4.4, 4.4), had no sample. The image point (34, 34) over it is
+    // (-4.4025, 4.4025): the nearest sample is (-4.5, 4.5) with 20 - 4.5 + 9 = 24.5 V/m.
+    ASSERT_DOUBLE_EQ(ScreenScale, 569 * 5.0 / 50);
+    form->ImageFeld->OnMouseMove(form->ImageFeld, 0, 34, 34);
+    EXPECT_EQ(form->LAcoords->Caption(), "Koordinaten   x: -4,4 m   y: 4,4 m");
+    EXPECT_EQ(form->LATest->Caption(), "Feldquadrat   x: -4,5 m   y: 4,5 m");
+    EXPECT_EQ(form->LAField->Caption(), "Feldstärke    24,5 V/m");
+    EXPECT_EQ(MapPixel(form, 3, 3), Expected(24.5, BezugsFeld));
+    EXPECT_EQ(plane.Count(), 41 * 41);  // the plane itself is as read
+}
+
+// A pixel farther than one grid step from every sample stays white: the middle of a gap of three
+// missing columns, the inside of a missing corner; those within one step are filled. With a y
+// step of twice the x step the reach along y is two pixel rows.
+TEST_F(MapHoleTest, FartherThanOneGridStepStaysWhite) {
+    Ready(0, 0);
+    Power = PowerShow = 1;
+    const ValueFn value = [](double x, double y) { return 5 + x + 2 * y; };
+    // 0.5 m grid over 0..10 m without the columns 4.5, 5 and 5.5 m and without x > 7, y > 7.
+    CurrentPlane = ReadGrid(0, 0.5, 21, 0, 0.5, 21, value, [](double x, double y) {
+        return (x < 4.4 || x > 5.6) && !(x > 7.1 && y > 7.1);
+    });
+    form->FeldShow2();
+    ASSERT_EQ(MapBitmap(form).Width(), 21);
+    EXPECT_EQ(MapAgainstSamples(form, *CurrentPlane, 0.5, 0.5), "");
+    for (int r = 0; r < 21; ++r) {
+        EXPECT_EQ(MapPixel(form, 10, r), gdi::clWhite) << r;                         // x = 5
+        EXPECT_EQ(MapPixel(form, 9, r), Expected(value(4, 10 - 0.5 * r), BezugsFeld)) << r;
+        EXPECT_EQ(MapPixel(form, 11, r), Expected(value(6, 10 - 0.5 * r), BezugsFeld)) << r;
+    }
+    // (7.5, 7.5) is 0.5 m from (7, 7.5) and from (7.5, 7): the earlier sample, (7.5, 7).
+    EXPECT_EQ(MapPixel(form, 15, 5), Expected(value(7.5, 7), BezugsFeld));
+    EXPECT_EQ(MapPixel(form, 16, 4), gdi::clWhite);  // (8, 8)
+    EXPECT_EQ(WhitePixels(MapBitmap(form)), 21 + 5 * 5);
+
+    // y step 1 m, x step 0.5 m, the sample rows at 3 and 4 m missing: the pixel rows at 2.5,
+    // 3, 4 and 4.5 m lie within 1 m of a sample row, the row at 3.5 m does not.
+    CurrentPlane = ReadGrid(0, 0.5, 5, 0, 1, 8, value,
+                            [](double, double y) { return y != 3 && y != 4; });
+    form->FeldShow2();
+    ASSERT_EQ(MapBitmap(form).Height(), 15);
+    EXPECT_EQ(MapAgainstSamples(form, *CurrentPlane, 0.5, 1), "");
+    for (int x = 0; x < 5; ++x) {
+        EXPECT_EQ(MapPixel(form, x, 7), gdi::clWhite) << x;                           // 3.5 m
+        EXPECT_EQ(MapPixel(form, x, 6), Expected(value(0.5 * x, 5), BezugsFeld)) << x;  // 4 m
+        EXPECT_EQ(MapPixel(form, x, 8), Expected(value(0.5 * x, 2), BezugsFeld)) << x;  // 3 m
+    }
+    EXPECT_EQ(WhitePixels(MapBitmap(form)), 5);
+}
+
+// The layer picture of the map and the composed picture show the filled map.
+TEST_F(MapHoleTest, PicturesShowTheMapWithoutHoles) {
+    ShowQuarterMetreGrid();
+    presenter->fileAnswers.push_back({true, {dir + "/plan.bmp"}, 2});
+    form->MIEinzelbilderSpeichernClick(nullptr);
+    const QImage feld(QString::fromStdString(dir + "/plan Feld.bmp"), "BMP");
+    ASSERT_EQ(feld.size(), QSize(51, 51));
+    for (int y = 0; y < 51; ++y)
+        for (int x = 0; x < 51; ++x) {
+            const QRgb p = feld.pixel(x, y);
+            ASSERT_EQ(gdi::RGB(qRed(p), qGreen(p), qBlue(p)), MapPixel(form, x, y)) << x << "," << y;
+        }
+
+    presenter->fileAnswers.push_back({true, {dir + "/draufsicht.bmp"}, 2});
+    form->MISavePictureClick(nullptr);
+    const QImage composed(QString::fromStdString(dir + "/draufsicht.bmp"), "BMP");
+    ASSERT_EQ(composed.size(), QSize(569, 569));
+    int white = 0;
+    for (int y = 0; y < 569; ++y)
+        for (int x = 0; x < 569; ++x) white += composed.pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_EQ(white, 0);
+}
+
+// A field nec2c computes on a 0.25 m grid (a dipole 10 m over real ground), read through the
+// 4nec2 import.
+TEST_F(MapHoleTest, QuarterMetreGridFromNec2cHasNoHoles) {
+    if (std::system("command -v nec2c >/dev/null 2>&1") != 0) GTEST_SKIP() << "nec2c is not installed";
+    Ready(0, 0);
+    const std::string deck = dir + "/dipol.nec", report = dir + "/dipol.out";
+    {
+        std::ofstream f(deck);
+        f << "CM 20 m dipole 10 m over real ground\nCE\n"
+             "GW 1 21 -5.05 0 10 5.05 0 10 0.001\nGE 1\nGN 2 0 0 0 13 0.005\n"
+             "FR 0 1 0 0 14.15 0\nEX 0 1 11 0 100 0\n"
+             "NE 0 41 41 1 -5 -5 1.5 0.25 0.25 0\nEN\n";
+    }
+    ASSERT_EQ(std::system(("nec2c -i '" + deck + "' -o '" + report + "' >/dev/null 2>&1").c_str()), 0);
+    presenter->fileAnswers.push_back({true, {report}, 2});
+    form->MI4nec2open->Click();
+    ASSERT_TRUE(FieldShown);
+    ASSERT_EQ(CurrentPlane->Count(), 41 * 41);
+    ASSERT_EQ(MapBitmap(form).Width(), 51);
+    ASSERT_EQ(MapBitmap(form).Height(), 51);
+    EXPECT_EQ(WhitePixels(MapBitmap(form)), 0);
+    EXPECT_EQ(MapAgainstSamples(form, *CurrentPlane, 0.2, 0.2), "");
 }
 
 }  // namespace
