@@ -100,6 +100,15 @@ constexpr const char* kFieldLine = "eine Zeile mit Koordinaten und Feldstärken"
 // Double RaiseOutOfRange.
 double WordToDouble(std::string_view w, const Expected& e, std::string_view shown, bool AtEnd = false);
 
+// The first word from word First on of a line read without error whose value is negative, refused
+// as RaiseNegative (out of line: the readers test the values read first).
+[[noreturn, gnu::noinline]] void RaiseNegativeWord(std::string_view line, int First, const Expected& e) {
+    const StringArray words = StrSplitWords(std::string(line), NumberRunChars);
+    for (int k = First; k < words.Length(); ++k)
+        if (WordToDouble(words[k], e, words[k]) < 0) RaiseNegative(e, words[k]);
+    RaiseNegative(e, line);  // not reached: the caller found a negative value
+}
+
 }  // namespace
 
 // ---- Lines --------------------------------------------------------------------------------
@@ -613,15 +622,6 @@ public:
         }
         return SlowNumber(b);
     }
-    // A number that is a magnitude: a negative one is refused as a word that is no number.
-    [[gnu::always_inline]] double Magnitude() {
-        SkipSeparators();
-        const char* const b = p_;
-        const double v = Number();
-        if (v < 0) [[unlikely]]
-            RaiseNegative(exp_, Around(b));
-        return v;
-    }
     void Skip() { Next(); }
     // After the last word a reader reads, with RefuseText: no text joined to it (text after a
     // word that another word follows is met by the next SkipSeparators).
@@ -832,30 +832,45 @@ public:
         tableCount_ = 0;
         known_ = lineStep_ = std::numeric_limits<double>::infinity();
         unknownShared_ = false;
-        changed_[0] = changed_[1] = changed_[2] = false;
+        chx_ = chy_ = chz_ = false;
     }
 
-    // After the point (X, Y, Z as written) was appended at the stored place (Xs, Ys, Zs).
+    // After the point (X, Y, Z as written) was appended at the stored place (Xs, Ys, Zs). Held
+    // in scalars: the point before is read back at once, which arrays would make wait for their
+    // stores.
     [[gnu::always_inline]] void Add(double X, double Y, double Z, double Xs, double Ys, double Zs) {
-        const double w[3] = {X, Y, Z};
-        Key k;
-        if (!MakeKey(Xs, Ys, Zs, k)) [[unlikely]]
+        const double tx = Xs * 10, ty = Ys * 10, tz = Zs * 10;
+        if (!(std::fabs(tx) < kLimit && std::fabs(ty) < kLimit && std::fabs(tz) < kLimit)) [[unlikely]]
             return;  // beyond +-100 km: no grid of this program
-        if (n_++ == 0) {
-            Remember(w, k);
-            return;
+        const std::int32_t kx = Tenths(tx), ky = Tenths(ty), kz = Tenths(tz);
+        if (n_++ != 0) [[likely]] {
+            const bool cx = X != px_, cy = Y != py_, cz = Z != pz_;
+            if (!(cx | cy | cz)) return;  // an exact repeat
+            // Steps along grid lines: along the one axis that changed, or along an axis that now
+            // changes after it stayed (the next row or plane of a grid).
+            const bool one = cx + cy + cz == 1;
+            if (cx && (one || !chx_)) lineStep_ = std::min(lineStep_, std::fabs(X - px_));
+            if (cy && (one || !chy_)) lineStep_ = std::min(lineStep_, std::fabs(Y - py_));
+            if (cz && (one || !chz_)) lineStep_ = std::min(lineStep_, std::fabs(Z - pz_));
+            chx_ = cx;
+            chy_ = cy;
+            chz_ = cz;
+            const int sx = Sign(kx - pkx_), sy = Sign(ky - pky_), sz = Sign(kz - pkz_);
+            if ((sx | sy | sz) == 0)  // the place of the point before
+                Shared(std::max({std::fabs(X - px_), std::fabs(Y - py_), std::fabs(Z - pz_)}));
+            if (orders_ != 0) [[likely]] {
+                orders_ &= kGridOrders.m[(sx + 1) * 9 + (sy + 1) * 3 + (sz + 1)];
+                if (orders_ == 0) StartTable();
+            }
+            if (orders_ == 0) [[unlikely]]
+                Enter(Key{{kx, ky, kz}}, X, Y, Z);
         }
-        if (w[0] == prev_[0] && w[1] == prev_[1] && w[2] == prev_[2]) return;  // an exact repeat
-        LineStep(w);
-        const int sx = Sign(k.i[0] - prevKey_.i[0]), sy = Sign(k.i[1] - prevKey_.i[1]),
-                  sz = Sign(k.i[2] - prevKey_.i[2]);
-        if ((sx | sy | sz) == 0) Shared(Chebyshev(w, prev_));  // the place of the point before
-        if (orders_ != 0) [[likely]] {
-            orders_ &= kGridOrders.m[(sx + 1) * 9 + (sy + 1) * 3 + (sz + 1)];
-            if (orders_ == 0) StartTable();
-        }
-        if (orders_ == 0) Enter(k, w);
-        Remember(w, k);
+        px_ = X;
+        py_ = Y;
+        pz_ = Z;
+        pkx_ = kx;
+        pky_ = ky;
+        pkz_ = kz;
     }
 
     // At the block's end: the error naming the grid step when the block is refused.
@@ -885,39 +900,22 @@ private:
 
     // Tenths of a metre, rounded to the nearest with ties to even (adding and taking away 1.5 *
     // 2^52 leaves an integer for any value below 2^51).
-    [[gnu::always_inline]] static bool MakeKey(double x, double y, double z, Key& k) {
+    static std::int32_t Tenths(double t) {
+        constexpr double shift = 0x1.8p52;
+        return static_cast<std::int32_t>((t + shift) - shift);
+    }
+    static bool MakeKey(double x, double y, double z, Key& k) {
         const double t[3] = {x * 10, y * 10, z * 10};
         if (!(std::fabs(t[0]) < kLimit && std::fabs(t[1]) < kLimit && std::fabs(t[2]) < kLimit))
             return false;
-        constexpr double shift = 0x1.8p52;
-        for (int a = 0; a < 3; ++a) {
-            k.i[a] = static_cast<std::int32_t>((t[a] + shift) - shift);
-        }
+        for (int a = 0; a < 3; ++a) k.i[a] = Tenths(t[a]);
         return true;
     }
     static double Chebyshev(const double* a, const double* b) {
         return std::max({std::fabs(a[0] - b[0]), std::fabs(a[1] - b[1]), std::fabs(a[2] - b[2])});
     }
 
-    void Remember(const double* w, const Key& k) {
-        for (int a = 0; a < 3; ++a) prev_[a] = w[a];
-        prevKey_ = k;
-    }
-
     void Shared(double step) { known_ = std::min(known_, step); }
-
-    // The step from the point before along the one axis that changed (the others as written), or
-    // along an axis that now changes after it stayed (the next row or plane of a grid).
-    [[gnu::always_inline]] void LineStep(const double* w) {
-        const bool cx = w[0] != prev_[0], cy = w[1] != prev_[1], cz = w[2] != prev_[2];
-        const bool one = cx + cy + cz == 1;
-        if (cx && (one || !changed_[0])) lineStep_ = std::min(lineStep_, std::fabs(w[0] - prev_[0]));
-        if (cy && (one || !changed_[1])) lineStep_ = std::min(lineStep_, std::fabs(w[1] - prev_[1]));
-        if (cz && (one || !changed_[2])) lineStep_ = std::min(lineStep_, std::fabs(w[2] - prev_[2]));
-        changed_[0] = cx;
-        changed_[1] = cy;
-        changed_[2] = cz;
-    }
 
     // Every order of GridOrderTable; a step keeps those in which it goes forward (or stays).
     static constexpr unsigned kAllOrders = 0xFFF;
@@ -937,13 +935,12 @@ private:
         tableMask_ = size - 1;
         const PointArrays& p = *points_;
         const double nan = std::numeric_limits<double>::quiet_NaN();
-        const double unknown[3] = {nan, nan, nan};
         // The point before is held as written; the point being added enters afterwards.
-        Enter(prevKey_, prev_, true);
+        Enter(Key{{pkx_, pky_, pkz_}}, px_, py_, pz_, true);
         const int end = p.Count() - 1;
         for (int j = start_; j < end; ++j) {
             Key k;
-            if (MakeKey((*p.tx)[j], (*p.ty)[j], (*p.tz)[j], k)) Enter(k, unknown, true);
+            if (MakeKey((*p.tx)[j], (*p.ty)[j], (*p.tz)[j], k)) Enter(k, nan, nan, nan, true);
         }
     }
 
@@ -964,7 +961,8 @@ private:
     }
 
     // Enters a place; a place already there is judged against the point that holds it.
-    void Enter(const Key& k, const double* w, bool quiet = false) {
+    [[gnu::noinline]] void Enter(const Key& k, double X, double Y, double Z, bool quiet = false) {
+        const double w[3] = {X, Y, Z};
         if (2 * (tableCount_ + 1) > table_.size()) Grow();
         std::size_t h = Hash(k.i) & tableMask_;
         for (;; h = (h + 1) & tableMask_) {
@@ -998,9 +996,9 @@ private:
     int start_ = 0;
     long long expected_ = 0, n_ = 0;
     unsigned orders_ = kAllOrders;
-    double prev_[3] = {0, 0, 0};
-    Key prevKey_{};
-    bool changed_[3] = {false, false, false};
+    double px_ = 0, py_ = 0, pz_ = 0;            // the point before, as written
+    std::int32_t pkx_ = 0, pky_ = 0, pkz_ = 0;  // its place
+    bool chx_ = false, chy_ = false, chz_ = false;  // the axes that changed to it
     // The smallest step between two points of one place; between successive points of a grid.
     double known_ = std::numeric_limits<double>::infinity(), lineStep_ = known_;
     bool unknownShared_ = false;       // a place shared with a point whose coordinates are not held
@@ -1100,9 +1098,10 @@ struct EznecFacts {
     long long power = -1, magnet = -1, electr = -1, columns = -1;
     void operator()(long long i, std::string_view s) {
         if (power < 0 && IsEznecPowerLine(s)) power = i;
+        if (columns < 0 && s.starts_with("X (")) columns = i;
+        if (s.empty() || (s[0] != 'M' && s[0] != 'E')) return;  // most lines: data
         if (magnet < 0 && NamesEznecField(s, "Magnetic", " (H)")) magnet = i;
         if (electr < 0 && NamesEznecField(s, "Electric", " (E)")) electr = i;
-        if (columns < 0 && s.starts_with("X (")) columns = i;
     }
 };
 
@@ -1201,8 +1200,10 @@ void ParseEznec(Lines& l, const EznecFacts& f, ReaderContext& c) {
         // Text inside or between the seven numbers is refused, as in a NEC report.
         WordCursor w(line, fast, i == open ? cutData : kEznecData, true);
         const double x = w.Number(), y = w.Number(), z = w.Number();
-        const double ex = w.Magnitude(), ey = w.Magnitude(), ez = w.Magnitude(), e = w.Magnitude();
+        const double ex = w.Number(), ey = w.Number(), ez = w.Number(), e = w.Number();
         w.WordEnds();
+        if ((ex < 0) | (ey < 0) | (ez < 0) | (e < 0)) [[unlikely]]
+            RaiseNegativeWord(line, 3, kEznecData);
         const double xr = Coordinate(x, kEznecData), yr = Coordinate(y, kEznecData);
         const double zr = Coordinate(z, kEznecData) + lift;
         c.Points.Append(xr, yr, zr, e, ex, ey, ez);
