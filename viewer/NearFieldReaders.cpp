@@ -784,11 +784,10 @@ namespace {
 // on one stored place and the plane shows only some of them. FineGridCheck watches one field
 // block, point by point (the coordinates as written, a magnetic height with its 100 m added, and
 // the place stored; places are compared in tenths of a metre, also where a reader keeps its
-// coordinates as written), and
-// refuses the block at its end when two points share a place and the grid is finer than
-// MinGridStep. Steps are compared with a tolerance, so that a 0.1 m grid is read wherever it
-// starts (0.05 and 0.15 share the place 0.1 then). Points that repeat one place exactly as
-// written are no finer grid.
+// coordinates as written), and refuses the block at its end when two points share a place and
+// the grid is finer than MinGridStep. Steps are compared with a tolerance, so that a 0.1 m grid
+// is read wherever it starts (0.05 and 0.15 share the place 0.1 then). Points that repeat one
+// place exactly as written are no finer grid.
 //
 // Points in grid order (the places ascend or descend in one nesting of the axes) can only share
 // a place with the point before them, so no table is needed: the order is followed with six
