@@ -82,6 +82,12 @@ constexpr const char* kFieldLine = "eine Zeile mit Koordinaten und Feldstärken"
                              FormatTail(e, e.cut && AtEnd));
 }
 
+// A negative number where a magnitude stands: the conversion error, as for a word that is no number.
+[[noreturn, gnu::noinline]] void RaiseNegative(const Expected& e, std::string_view word) {
+    throw rtl::EConvertError(ExpectedText(e) + ", doch " + QuotedWord(word) +
+                             " ist negativ und damit kein Betrag einer Feldstärke" + FormatTail(e, false));
+}
+
 // A number beyond the range of Double (it would be read as infinite): the conversion error.
 [[noreturn]] void RaiseOutOfRange(const Expected& e, std::string_view word) {
     throw rtl::EConvertError(ExpectedText(e) + ", doch " + QuotedWord(word) +
@@ -95,6 +101,15 @@ constexpr const char* kFieldLine = "eine Zeile mit Koordinaten und Feldstärken"
 // Shown (the word, or the text it is part of; AtEnd: it ends the line), one beyond the range of
 // Double RaiseOutOfRange.
 double WordToDouble(std::string_view w, const Expected& e, std::string_view shown, bool AtEnd = false);
+
+// The first word from word First on of a line read without error whose value is negative, refused
+// as RaiseNegative (out of line: the readers test the values read first).
+[[noreturn, gnu::noinline]] void RaiseNegativeWord(std::string_view line, int First, const Expected& e) {
+    const StringArray words = StrSplitWords(std::string(line), NumberRunChars);
+    for (int k = First; k < words.Length(); ++k)
+        if (WordToDouble(words[k], e, words[k]) < 0) RaiseNegative(e, words[k]);
+    RaiseNegative(e, line);  // not reached: the caller found a negative value
+}
 
 }  // namespace
 
@@ -714,6 +729,13 @@ public:
         if (fast_ && FastDecimalToFloat(w, v)) return static_cast<double>(v);
         return WordToDouble(w, exp_, w, done_);  // done_: the field ends the line
     }
+    double Magnitude() {
+        const char* const b = p_;
+        const double v = Number();
+        if (v < 0) [[unlikely]]
+            RaiseNegative(exp_, std::string_view(b, static_cast<std::size_t>((done_ ? p_ : p_ - 1) - b)));
+        return v;
+    }
     void Skip() { Next(); }
 
 private:
@@ -757,6 +779,233 @@ namespace {
                               e.format);
     return RoundCoordinate(v);
 }
+
+// ---- Grid step ----------------------------------------------------------------------------
+
+// The readers store coordinates rounded to 0.1 m: on a finer grid several points of a block land
+// on one stored place and the plane shows only some of them. FineGridCheck watches one field
+// block, point by point (the coordinates as written, a magnetic height with its 100 m added, and
+// the place stored; places are compared in tenths of a metre, also where a reader keeps its
+// coordinates as written), and refuses the block at its end when two points share a place and
+// the grid is finer than MinGridStep. Steps are compared with a tolerance, so that a 0.1 m grid
+// is read wherever it starts (0.05 and 0.15 share the place 0.1 then). Points that repeat one
+// place exactly as written are no finer grid.
+//
+// Points in grid order (the places ascend or descend in one nesting of the axes) can only share
+// a place with the point before them, so no table is needed: the order is followed with six
+// nestings in both directions at once. The first point out of every such order starts a table of
+// the places (one allocation for the block); the points before it enter without their written
+// coordinates, and a place shared with one of them is judged by the steps seen between
+// successive points on a grid line.
+constexpr double MinGridStep = 0.1;
+constexpr double GridStepTolerance = 1e-6;
+
+// The orders a step between two places keeps (FineGridCheck): bit 2 * p for the nesting p of
+// the axes ascending, 2 * p + 1 descending.
+struct GridOrderTable {
+    unsigned m[27];
+    constexpr GridOrderTable() : m() {
+        constexpr int nest[6][3] = {{2, 1, 0}, {2, 0, 1}, {1, 2, 0}, {1, 0, 2}, {0, 2, 1}, {0, 1, 2}};
+        for (int i = 0; i < 27; ++i) {
+            const int s[3] = {i / 9 - 1, i / 3 % 3 - 1, i % 3 - 1};
+            for (int p = 0; p < 6; ++p) {
+                int first = 0;  // the sign of the slowest axis that changed
+                for (int a = 0; a < 3 && first == 0; ++a) first = s[nest[p][a]];
+                if (first >= 0) m[i] |= 1u << (2 * p);
+                if (first <= 0) m[i] |= 1u << (2 * p + 1);
+            }
+        }
+    }
+};
+inline constexpr GridOrderTable kGridOrders{};
+
+class FineGridCheck {
+public:
+    // A block begins; its points are appended to P from now on (Expected: about how many).
+    void Begin(const PointArrays& P, long long Expected) {
+        points_ = &P;
+        start_ = P.Count();
+        expected_ = Expected;
+        n_ = 0;
+        orders_ = kAllOrders;
+        table_.clear();
+        tableMask_ = 0;
+        tableCount_ = 0;
+        known_ = lineStep_ = std::numeric_limits<double>::infinity();
+        unknownShared_ = false;
+        chx_ = chy_ = chz_ = false;
+    }
+
+    // After the point (X, Y, Z as written) was appended at the stored place (Xs, Ys, Zs). Held
+    // in scalars: the point before is read back at once, which arrays would make wait for their
+    // stores.
+    [[gnu::always_inline]] void Add(double X, double Y, double Z, double Xs, double Ys, double Zs) {
+        const double tx = Xs * 10, ty = Ys * 10, tz = Zs * 10;
+        if (!(std::fabs(tx) < kLimit && std::fabs(ty) < kLimit && std::fabs(tz) < kLimit)) [[unlikely]]
+            return;  // beyond +-100 km: no grid of this program
+        const std::int32_t kx = Tenths(tx), ky = Tenths(ty), kz = Tenths(tz);
+        if (n_++ != 0) [[likely]] {
+            const bool cx = X != px_, cy = Y != py_, cz = Z != pz_;
+            if (!(cx | cy | cz)) return;  // an exact repeat
+            // Steps along grid lines: along the one axis that changed, or along an axis that now
+            // changes after it stayed (the next row or plane of a grid).
+            const bool one = cx + cy + cz == 1;
+            if (cx && (one || !chx_)) lineStep_ = std::min(lineStep_, std::fabs(X - px_));
+            if (cy && (one || !chy_)) lineStep_ = std::min(lineStep_, std::fabs(Y - py_));
+            if (cz && (one || !chz_)) lineStep_ = std::min(lineStep_, std::fabs(Z - pz_));
+            chx_ = cx;
+            chy_ = cy;
+            chz_ = cz;
+            const int sx = Sign(kx - pkx_), sy = Sign(ky - pky_), sz = Sign(kz - pkz_);
+            if ((sx | sy | sz) == 0)  // the place of the point before
+                Shared(std::max({std::fabs(X - px_), std::fabs(Y - py_), std::fabs(Z - pz_)}));
+            if (orders_ != 0) [[likely]] {
+                orders_ &= kGridOrders.m[(sx + 1) * 9 + (sy + 1) * 3 + (sz + 1)];
+                if (orders_ == 0) StartTable();
+            }
+            if (orders_ == 0) [[unlikely]]
+                Enter(Key{{kx, ky, kz}}, X, Y, Z);
+        }
+        px_ = X;
+        py_ = Y;
+        pz_ = Z;
+        pkx_ = kx;
+        pky_ = ky;
+        pkz_ = kz;
+    }
+
+    // At the block's end: the error naming the grid step when the block is refused.
+    void End() const {
+        double step = known_;
+        if (unknownShared_) step = std::min(step, lineStep_);
+        if (!(step < MinGridStep - GridStepTolerance)) return;
+        const double shown = std::round(step * 1e6) / 1e6;
+        throw rtl::EReadError(rtl::Format(
+            "Die Rasterweite der Datei (%s m) ist kleiner als 0,1 m; das Programm zeigt nur Raster "
+            "mit einer Rasterweite von mindestens 0,1 m",
+            rtl::FloatToStr(shown)));
+    }
+
+private:
+    struct Key {
+        std::int32_t i[3];
+    };
+    struct Slot {
+        std::int32_t i[3];
+        bool used;
+        float d[3];  // written minus place; NaN: not known
+    };
+    static constexpr double kLimit = 1e6;  // tenths of a metre
+
+    static int Sign(std::int32_t v) { return (v > 0) - (v < 0); }
+
+    // Tenths of a metre, rounded to the nearest with ties to even (adding and taking away 1.5 *
+    // 2^52 leaves an integer for any value below 2^51).
+    static std::int32_t Tenths(double t) {
+        constexpr double shift = 0x1.8p52;
+        return static_cast<std::int32_t>((t + shift) - shift);
+    }
+    static bool MakeKey(double x, double y, double z, Key& k) {
+        const double t[3] = {x * 10, y * 10, z * 10};
+        if (!(std::fabs(t[0]) < kLimit && std::fabs(t[1]) < kLimit && std::fabs(t[2]) < kLimit))
+            return false;
+        for (int a = 0; a < 3; ++a) k.i[a] = Tenths(t[a]);
+        return true;
+    }
+    static double Chebyshev(const double* a, const double* b) {
+        return std::max({std::fabs(a[0] - b[0]), std::fabs(a[1] - b[1]), std::fabs(a[2] - b[2])});
+    }
+
+    void Shared(double step) { known_ = std::min(known_, step); }
+
+    // Every order of GridOrderTable; a step keeps those in which it goes forward (or stays).
+    static constexpr unsigned kAllOrders = 0xFFF;
+
+    static std::uint64_t Hash(const std::int32_t* i) {
+        // Rows of a grid stay together in the table (x added last), the rest spread.
+        const std::uint64_t h = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(i[2])) << 32 |
+                                 static_cast<std::uint32_t>(i[1])) * 0x9E3779B97F4A7C15ull;
+        return (h >> 20) + static_cast<std::uint32_t>(i[0]);
+    }
+
+    // The table, with the places of the points before (their written coordinates not known).
+    void StartTable() {
+        std::size_t size = 64;
+        while (size < static_cast<std::size_t>(std::max<long long>(expected_, n_)) * 2) size *= 2;
+        table_.assign(size, Slot{});
+        tableMask_ = size - 1;
+        const PointArrays& p = *points_;
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        // The point before is held as written; the point being added enters afterwards.
+        Enter(Key{{pkx_, pky_, pkz_}}, px_, py_, pz_, true);
+        const int end = p.Count() - 1;
+        for (int j = start_; j < end; ++j) {
+            Key k;
+            if (MakeKey((*p.tx)[j], (*p.ty)[j], (*p.tz)[j], k)) Enter(k, nan, nan, nan, true);
+        }
+    }
+
+    void Grow() {
+        std::vector<Slot> old;
+        old.swap(table_);
+        table_.assign(old.size() * 2, Slot{});
+        tableMask_ = table_.size() - 1;
+        tableCount_ = 0;
+        for (const Slot& s : old)
+            if (s.used) Insert(s);
+    }
+    void Insert(const Slot& s) {
+        std::size_t h = Hash(s.i) & tableMask_;
+        while (table_[h].used) h = (h + 1) & tableMask_;
+        table_[h] = s;
+        ++tableCount_;
+    }
+
+    // Enters a place; a place already there is judged against the point that holds it.
+    [[gnu::noinline]] void Enter(const Key& k, double X, double Y, double Z, bool quiet = false) {
+        const double w[3] = {X, Y, Z};
+        if (2 * (tableCount_ + 1) > table_.size()) Grow();
+        std::size_t h = Hash(k.i) & tableMask_;
+        for (;; h = (h + 1) & tableMask_) {
+            Slot& s = table_[h];
+            if (!s.used) break;
+            if (s.i[0] == k.i[0] && s.i[1] == k.i[1] && s.i[2] == k.i[2]) {
+                if (quiet) return;
+                if (std::isnan(s.d[0])) {
+                    unknownShared_ = true;
+                } else {
+                    double held[3];
+                    for (int a = 0; a < 3; ++a) held[a] = k.i[a] / 10.0 + s.d[a];
+                    const double step = Chebyshev(w, held);
+                    // Written coordinates are held to float precision: an exact repeat is one
+                    // within that.
+                    if (step > 1e-6) Shared(step);
+                }
+                return;
+            }
+        }
+        Slot& s = table_[h];
+        s.used = true;
+        for (int a = 0; a < 3; ++a) {
+            s.i[a] = k.i[a];
+            s.d[a] = static_cast<float>(w[a] - k.i[a] / 10.0);
+        }
+        ++tableCount_;
+    }
+
+    const PointArrays* points_ = nullptr;
+    int start_ = 0;
+    long long expected_ = 0, n_ = 0;
+    unsigned orders_ = kAllOrders;
+    double px_ = 0, py_ = 0, pz_ = 0;            // the point before, as written
+    std::int32_t pkx_ = 0, pky_ = 0, pkz_ = 0;  // its place
+    bool chx_ = false, chy_ = false, chz_ = false;  // the axes that changed to it
+    // The smallest step between two points of one place; between successive points of a grid.
+    double known_ = std::numeric_limits<double>::infinity(), lineStep_ = known_;
+    bool unknownShared_ = false;       // a place shared with a point whose coordinates are not held
+    std::vector<Slot> table_;
+    std::size_t tableMask_ = 0, tableCount_ = 0;
+};
 
 // Progress and message pumping: after a point when the interval has passed (the clock is read
 // every 32 points), and at the end of a block.
@@ -823,17 +1072,79 @@ long long LinesIn(long long count, long long from, long long to) {
 
 // ---- EZNEC --------------------------------------------------------------------------------
 
-// What the EZNEC reader needs to know of the lines before it reads the points: the first line
-// beginning with "Power", "Magnet", "Electr" and 'X' (-1: none).
+// A power line: "Power" and '=' ("Power = 100 watts"), blanks between them as they come. A
+// description at the start of a line ("Powerline noise 40m-Dipol") is none.
+bool IsEznecPowerLine(std::string_view s) {
+    if (!s.starts_with("Power")) return false;
+    std::size_t i = 5;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    return i < s.size() && s[i] == '=';
+}
+
+// A line that names the field: "Electric (E) Field ..." or "Electric Field ..." (Magnetic, (H)
+// alike), the name ending the line or followed by a blank or '('. "Electric fence 80m" is none.
+bool NamesEznecField(std::string_view s, std::string_view kind, std::string_view letter) {
+    if (!s.starts_with(kind)) return false;
+    s.remove_prefix(kind.size());
+    if (s.starts_with(letter)) s.remove_prefix(letter.size());
+    if (!s.starts_with(" Field")) return false;
+    s.remove_prefix(6);
+    return s.empty() || s[0] == ' ' || s[0] == '\t' || s[0] == '(';
+}
+
+// What the EZNEC reader needs to know of the lines before it reads the points: the first power
+// line, the first line naming the electric and the magnetic field, and the first line beginning
+// with "X (", the column title (-1: none).
 struct EznecFacts {
     long long power = -1, magnet = -1, electr = -1, columns = -1;
     void operator()(long long i, std::string_view s) {
-        if (power < 0 && s.starts_with("Power")) power = i;
-        if (magnet < 0 && s.starts_with("Magnet")) magnet = i;
-        if (electr < 0 && s.starts_with("Electr")) electr = i;
-        if (columns < 0 && s.starts_with('X')) columns = i;
+        if (power < 0 && IsEznecPowerLine(s)) power = i;
+        if (columns < 0 && s.starts_with("X (")) columns = i;
+        if (s.empty() || (s[0] != 'M' && s[0] != 'E')) return;  // most lines: data
+        if (magnet < 0 && NamesEznecField(s, "Magnetic", " (H)")) magnet = i;
+        if (electr < 0 && NamesEznecField(s, "Electric", " (E)")) electr = i;
     }
 };
+
+// The column title names seven columns: x, y and z in metres, then the magnitudes of the x, y
+// and z components and the total ("Ex Mag ... Etot", "Ex ... E total"). A word beginning with
+// X, Y, Z, E or H starts a column, a word in parentheses is its unit, any other word continues
+// its name. Another unit of the coordinates, a phase column or a number of columns other than
+// seven is refused: the values would be read as what they are not.
+void CheckEznecColumns(std::string_view title) {
+    struct Column {
+        std::string_view name, unit;
+    };
+    Column cols[8];
+    int n = 0;
+    bool phase = false;
+    std::size_t i = 0;
+    while (i < title.size()) {
+        while (i < title.size() && static_cast<unsigned char>(title[i]) <= ' ') ++i;
+        if (i == title.size()) break;
+        const std::size_t b = i;
+        while (i < title.size() && static_cast<unsigned char>(title[i]) > ' ') ++i;
+        const std::string_view w = title.substr(b, i - b);
+        const auto lower = [&w](std::size_t k) { return static_cast<char>(w[k] | 0x20); };
+        if (w.size() >= 2 && ((lower(0) == 'p' && lower(1) == 'h') || (lower(0) == 'd' && lower(1) == 'e')))
+            phase = true;  // "Phase", "Ph", "Deg"
+        if (w[0] == '(' && n > 0) {
+            if (cols[n - 1].unit.empty()) cols[n - 1].unit = w;
+        } else if (std::string_view("XYZEH").find(w[0]) != std::string_view::npos || n == 0) {
+            if (n == 8) break;
+            cols[n++] = {w, {}};
+        }
+    }
+    bool ok = n == 7 && !phase;
+    for (int a = 0; ok && a < 3; ++a)
+        ok = cols[a].name == std::string_view("XYZ").substr(static_cast<std::size_t>(a), 1) &&
+             (cols[a].unit.empty() || cols[a].unit == "(m)");
+    if (!ok)
+        throw rtl::EReadError("Die Spaltenüberschrift „" + TrimRightSpaces(std::string(title)) +
+                              "“ beschreibt andere Spalten, als das Programm liest: die Koordinaten "
+                              "X, Y, Z in Metern und die Beträge der x-, y- und z-Komponente und "
+                              "des Gesamtfelds");
+}
 
 void DropLastLine(NearFieldText& l) { l.Delete(l.Count() - 1); }
 void DropLastLine(LineStream&) {}  // the reader stops before it
@@ -853,13 +1164,12 @@ void ParseEznec(Lines& l, const EznecFacts& f, ReaderContext& c) {
     // The line the file ends in, when no line end follows it (-1: none read).
     const long long open = l.LastLineOpen() && l.Count() - 1 <= last ? last : -1;
 
-    // Power: the first word of digits and commas in the first line beginning with "Power",
-    // with '.' taken as decimal separator too (the index error when there is no such line).
-    // Without the lines that follow it in a whole file the file may have been cut before it.
+    // Power: the first word of digits and commas in the first power line, with '.' taken as
+    // decimal separator too (the index error when there is no such line). Without the lines that
+    // follow it in a whole file the file may have been cut before it.
     if (!within(f.power)) {
         const bool cut = !within(f.columns) && !within(f.electr) && !within(f.magnet);
-        RaiseNoLine("Die Datei enthält keine Zeile, die mit „Power“ beginnt" +
-                    FormatTail(kEznecData, cut));
+        RaiseNoLine("Die Datei enthält keine Zeile „Power = … watts“" + FormatTail(kEznecData, cut));
     }
     c.Line = f.power;
     const Expected power = f.power == open ? CutShort(kEznecPower) : kEznecPower;
@@ -871,11 +1181,19 @@ void ParseEznec(Lines& l, const EznecFacts& f, ReaderContext& c) {
     c.Line = -1;
 
     const bool magnetic = within(f.magnet) && !within(f.electr);
+    if (within(f.columns)) {
+        c.Line = f.columns;
+        CheckEznecColumns(l[f.columns]);
+        c.Line = -1;
+    }
     const long long first = (within(f.columns) ? f.columns : last + 1) + 1;
 
     const bool fast = FastPathAllowed();
     c.Points.Reserve(LinesIn(l.Count(), first, last));
     Pacer pacer(c);
+    FineGridCheck grid;
+    grid.Begin(c.Points, LinesIn(l.Count(), first, last));
+    const double lift = magnetic ? 100 : 0;
     static constexpr Expected cutData = CutShort(kEznecData);
     for (long long i = first; i <= last; ++i) {
         const std::string_view line = l[i];
@@ -885,13 +1203,17 @@ void ParseEznec(Lines& l, const EznecFacts& f, ReaderContext& c) {
         const double x = w.Number(), y = w.Number(), z = w.Number();
         const double ex = w.Number(), ey = w.Number(), ez = w.Number(), e = w.Number();
         w.WordEnds();
+        if ((ex < 0) | (ey < 0) | (ez < 0) | (e < 0)) [[unlikely]]
+            RaiseNegativeWord(line, 3, kEznecData);
         const double xr = Coordinate(x, kEznecData), yr = Coordinate(y, kEznecData);
-        double zr = Coordinate(z, kEznecData);
-        if (magnetic) zr += 100;
+        const double zr = Coordinate(z, kEznecData) + lift;
         c.Points.Append(xr, yr, zr, e, ex, ey, ez);
+        grid.Add(x, y, z + lift, xr, yr, zr);
         pacer.Point(i - first, last - first);
     }
     pacer.Finish();
+    c.Line = -1;
+    grid.End();
 }
 
 // ---- NEC reports --------------------------------------------------------------------------
@@ -952,6 +1274,8 @@ bool ReadNecBlock(Lines& l, ReaderContext& c, Pacer& pacer, NecBlock& b, NecLayo
     if (b.title >= 0)
         for (long long i = b.title + 1; i < b.from && i < l.Count(); ++i)
             if (IsStepSizeNote(l[i])) ++Notes;
+    FineGridCheck grid;
+    grid.Begin(c.Points, b.want >= 0 ? b.want : LinesIn(l.Count(), b.from, b.to));
     for (long long i = b.from; b.want >= 0 ? b.read < b.want : i <= b.to; ++i) {
         if (i >= l.Count()) {
             c.Line = -1;
@@ -961,6 +1285,8 @@ bool ReadNecBlock(Lines& l, ReaderContext& c, Pacer& pacer, NecBlock& b, NecLayo
         c.Line = i;
         if (layout == NecLayout::NecWin && line.empty()) {
             pacer.Finish();
+            c.Line = -1;
+            grid.End();
             return false;
         }
         double x, y, z, cx, cy, cz;
@@ -991,6 +1317,7 @@ bool ReadNecBlock(Lines& l, ReaderContext& c, Pacer& pacer, NecBlock& b, NecLayo
         double zr = Coordinate(z, data);
         if (!b.electric) zr += 100;
         c.Points.Append(xr, yr, zr, mag, cx, cy, cz);
+        grid.Add(x, y, b.electric ? z : z + 100, xr, yr, zr);
         ++b.read;
         if (b.want >= 0)
             pacer.Point(b.read - 1, b.want - 1);
@@ -998,6 +1325,8 @@ bool ReadNecBlock(Lines& l, ReaderContext& c, Pacer& pacer, NecBlock& b, NecLayo
             pacer.Point(i - b.from, b.to - b.from);
     }
     pacer.Finish();
+    c.Line = -1;
+    grid.End();
     return true;
 }
 
@@ -1364,11 +1693,19 @@ bool ReadMManaPass(Lines& l, ReaderContext& c, Pacer& pacer, bool electric) {
     // The line the file ends in, when no line end follows it.
     const long long open = l.LastLineOpen() ? n - 1 : -1;
     static constexpr Expected cutData = CutShort(kMManaData);
+    // The magnetic pass keeps its coordinates; its grid is judged as if they were rounded.
+    FineGridCheck grid;
+    grid.Begin(c.Points, n - 1);
+    const auto judged = [&] {
+        c.Line = -1;
+        grid.End();
+    };
     for (long long i = 1; i < n; ++i) {
         const std::string_view line = l[i];
         c.Line = i;
         if (line.empty()) {
             pacer.Finish();
+            judged();
             return false;
         }
         FieldCursor f(line, fast, i == open ? cutData : kMManaData);
@@ -1376,15 +1713,20 @@ bool ReadMManaPass(Lines& l, ReaderContext& c, Pacer& pacer, bool electric) {
         f.Skip();
         f.Skip();
         f.Skip();
-        const double v = f.Number() / Sqrt2;
-        if (electric)
-            c.Points.Append(Coordinate(x, kMManaData), Coordinate(y, kMManaData),
-                            Coordinate(z, kMManaData), v, 0, 0, v);
-        else
+        const double v = f.Magnitude() / Sqrt2;
+        if (electric) {
+            const double xr = Coordinate(x, kMManaData), yr = Coordinate(y, kMManaData),
+                         zr = Coordinate(z, kMManaData);
+            c.Points.Append(xr, yr, zr, v, 0, 0, v);
+            grid.Add(x, y, z, xr, yr, zr);
+        } else {
             c.Points.Append(x, y, z + 100, v, 0, 0, v);
+            grid.Add(x, y, z + 100, x, y, z + 100);
+        }
         pacer.Point(i, n - 1);
     }
     pacer.Finish();
+    judged();
     return true;
 }
 

@@ -166,7 +166,15 @@ extern std::chrono::milliseconds FrameWait;
 // Each Load* sets the powers (PowerShow 750 W; Power 100 W, MMANA 50 W), loads the file and
 // reads it; each Read* does the same on lines already loaded.
 
-// EZNEC near-field text. Deletes a last line of at most one character from Lines.
+// EZNEC near-field text. Deletes a last line of at most one character from Lines. The header is
+// taken by what its lines say: the power from the first line "Power = <number> watts", the field
+// type from the line naming it ("Electric (E) Field", "Magnetic Field" ...), the data from the
+// lines after the column title (the first line beginning with "X ("), which must name x, y, z in
+// metres and the seven magnitude columns (rtl::EReadError otherwise).
+//
+// Every reader refuses a negative magnitude (rtl::EConvertError) and a field block whose grid is
+// finer than 0.1 m, so that the rounding to 0.1 m puts two of its points on one stored place
+// (rtl::EReadError naming the grid step, after the block's points were appended).
 void LoadEznec(const std::string& FileName, ReaderContext& Ctx);
 void ReadEznec(NearFieldText& Lines, ReaderContext& Ctx);
 

@@ -57,7 +57,7 @@ double TSkalarFeld2::StepOfSmallest(double Lo, double Next) {
     const double step = static_cast<double>(RoundDigits(1, gap));
     if (!(step > 0)) {
         throw rtl::Exception(rtl::Format(
-            "Die Rasterweite der Ebene (%s m) ist kleiner als 0,05 m; die Ebene kann nicht "
+            "Die Rasterweite der Ebene (%s m) ist nicht größer als 0,05 m; die Ebene kann nicht "
             "dargestellt werden",
             rtl::FloatToStr(gap)));
     }

@@ -146,7 +146,7 @@ TEST_F(GeneratedFiles, ReadAsTheWholeTextWhereverTheBlocksEnd) {
     const auto point = [&rng](std::string& t, int i, const char* end) {
         std::uniform_real_distribution<double> v(-30, 30);
         t += std::to_string(i % 50 * 0.5) + " " + std::to_string(i / 50 * 0.5) + " 2.5  " +
-             std::to_string(v(rng)) + " 1.0E-01 " + std::to_string(v(rng)) + " 12 " +
+             std::to_string(std::abs(v(rng))) + " 1.0E-01 " + std::to_string(std::abs(v(rng))) + " 12 " +
              std::to_string(v(rng)) + " 0.5 " + std::to_string(std::abs(v(rng))) + end;
     };
     for (int variant = 0; variant < 6; ++variant) {
@@ -158,7 +158,7 @@ TEST_F(GeneratedFiles, ReadAsTheWholeTextWhereverTheBlocksEnd) {
         std::string ez = variant == 4 ? "\xEF\xBB\xBF" : "";
         if (variant == 3 || variant == 5) ez += std::string("Feldst\xC3\xA4rke") + e();
         ez += std::string("Title") + e() + "Power = 100 watts" + e() + "Electric Field" + e() +
-              "X (m) Y (m) Z (m)" + e();
+              "X (m) Y (m) Z (m) Ex Ey Ez E" + e();
         for (int i = 0; i < 12000; ++i) {
             point(ez, i, e());
             if (variant == 5 && i == 9000) ez += "1 2 3 4 5 6 7 \xFC" + std::string(e());
@@ -205,7 +205,7 @@ TEST_F(GeneratedFiles, ReadAsTheWholeTextWhereverTheBlocksEnd) {
 TEST_F(GeneratedFiles, LineEndAcrossTheBlockBorder) {
     const std::size_t border = 256 * 1024;
     for (std::size_t at = border - 3; at <= border + 1; ++at) {
-        std::string t = "Power = 10 watts\r\nX\r\n";
+        std::string t = "Power = 10 watts\r\nX (m) Y (m) Z (m) Ex Ey Ez E\r\n";
         const std::string line = "1 2 3 4 5 6 7\r\n";
         while (t.size() + line.size() + 13 < at) t += line;
         // The CR of this line at `at`.

@@ -179,8 +179,8 @@ TEST_F(ReaderTest, FixturesGiveTheDocumentedPoints) {
         {Reader::Eznec, "eznec/both_types.txt", 2, 100, Err::None, {EzFirst}, {}},
         {Reader::Eznec, "eznec/no_type.txt", 2, 100, Err::None, {EzFirst}, {}},
         {Reader::Eznec, "eznec/rounding.txt", 5, 100, Err::None,
-         {{0, 0.2, 1, 1.5, 1, 1, 0, 0}, {1, 0.3, 1, 1.5, 1, 1, 0, 0}, {2, 0.3, 1, 1.5, 1, 1, 0, 0},
-          {3, 0.8, 1, 1.5, 1, 1, 0, 0}, {4, -0.2, 1, 1.5, 1, 1, 0, 0}}, {}},
+         {{0, 0.2, 1, 1.5, 1, 1, 0, 0}, {1, 0.3, 2, 1.5, 1, 1, 0, 0}, {2, 0.3, 3, 1.5, 1, 1, 0, 0},
+          {3, 0.8, 4, 1.5, 1, 1, 0, 0}, {4, -0.2, 5, 1.5, 1, 1, 0, 0}}, {}},
         {Reader::Eznec, "eznec/one_point.txt", 1, 100, Err::None, {At(0, ezCenter)}, {100}},
         {Reader::Eznec, "eznec/last_line_empty.txt", 3, 100, Err::None, {EzFirst}, {0, 50, 100}},
         {Reader::Eznec, "eznec/last_line_blank.txt", 3, 100, Err::None, {EzFirst}, {0, 50, 100}},
@@ -374,7 +374,7 @@ TEST_F(ReaderTest, SampleDipoleReport) {
 // message says what the reader expected.
 TEST_F(ReaderTest, ErrorsSayWhatTheReaderExpected) {
     ReaderRun run;
-    const std::string head = "Power = 100 watts\nElectric\nX Y Z\n";
+    const std::string head = "Power = 100 watts\nElectric\nX (m) Y (m) Z (m) Ex Ey Ez E\n";
     NearFieldText t = NearFieldText::FromText(head + "1 2 3 4 5 6 7\n1 2 3 4 5 6 1-2\n1 2 3 4 5 6 7\n");
     try {
         ReadEznec(t, run.ctx);
@@ -385,12 +385,12 @@ TEST_F(ReaderTest, ErrorsSayWhatTheReaderExpected) {
     }
     EXPECT_EQ(run.Count(), 1);
 
-    NearFieldText none = NearFieldText::FromText("Input = 5\nX\n1 2 3 4 5 6 7");
+    NearFieldText none = NearFieldText::FromText("Input = 5\nX (m) Y (m) Z (m) Ex Ey Ez E\n1 2 3 4 5 6 7");
     try {
         ReadEznec(none, run.ctx);
         FAIL() << "no error";
     } catch (const rtl::EStringListError& e) {
-        EXPECT_EQ(e.Message, "Die Datei enthält keine Zeile, die mit „Power“ beginnt; die Datei ist "
+        EXPECT_EQ(e.Message, "Die Datei enthält keine Zeile „Power = … watts“; die Datei ist "
                              "keine EZNEC-Nahfeldausgabe");
     }
     EXPECT_THROW(LoadEznec(Data + "/eznec/does_not_exist.txt", run.ctx), rtl::EFOpenError);
@@ -418,10 +418,10 @@ struct TempFile {
 TEST_F(ReaderTest, ErrorsNameTheFileAndTheLine) {
     const std::string fieldLine = "Hier wird eine Zeile mit Koordinaten und Feldstärken erwartet";
     const TempFile badNumber("feldor_bad_number.txt",
-                             "Power = 100 watts\nElectric\nX Y Z\n1 2 3 4 5 6 7\n1 2 3 4 5 6 1-2\n");
-    const TempFile badPower("feldor_bad_power.txt", "Power = , watts\nX\n1 2 3 4 5 6 7\n");
-    const TempFile noPower("feldor_no_power.txt", "Power = watts\nX\n1 2 3 4 5 6 7\n");
-    const TempFile huge("feldor_huge.txt", "Power = 1 watts\nX\n1 2 1E19 4 5 6 7\n");
+                             "Power = 100 watts\nElectric\nX (m) Y (m) Z (m) Ex Ey Ez E\n1 2 3 4 5 6 7\n1 2 3 4 5 6 1-2\n");
+    const TempFile badPower("feldor_bad_power.txt", "Power = , watts\nX (m) Y (m) Z (m) Ex Ey Ez E\n1 2 3 4 5 6 7\n");
+    const TempFile noPower("feldor_no_power.txt", "Power = watts\nX (m) Y (m) Z (m) Ex Ey Ez E\n1 2 3 4 5 6 7\n");
+    const TempFile huge("feldor_huge.txt", "Power = 1 watts\nX (m) Y (m) Z (m) Ex Ey Ez E\n1 2 1E19 4 5 6 7\n");
     const TempFile necNoPower("feldor_nec_no_power.out", "INPUT POWER = WATTS\n");
     const TempFile necBadPower("feldor_nec_bad_power.out", "INPUT POWER = 1.0E+02.5 WATTS\n");
     // The magnetic block of a NEC-Win Pro report is as long as the electric one (three lines):
@@ -439,7 +439,7 @@ TEST_F(ReaderTest, ErrorsNameTheFileAndTheLine) {
                              "V/m\n1,2,3,4,5,6,7\n1,2," + std::string(100, 'x') + ",4,5,6,7\n");
     const TempFile mmanaUmlaut("feldor_umlaut_field.txt", "V/m\n1,2,3,4,5,6,\xFC\n");
     // A value beyond the range of Double would be read as infinite.
-    const TempFile ezOverflow("feldor_overflow.txt", "Power = 100 watts\nX\n1 2 3 4 1e999 6 7\n");
+    const TempFile ezOverflow("feldor_overflow.txt", "Power = 100 watts\nX (m) Y (m) Z (m) Ex Ey Ez E\n1 2 3 4 1e999 6 7\n");
     const TempFile nwpOverflow("feldor_overflow.nou", [] {
         std::ifstream in(Data + "/nwp/basic.nou", std::ios::binary);
         std::string t((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -459,7 +459,7 @@ TEST_F(ReaderTest, ErrorsNameTheFileAndTheLine) {
         for (char ch : ascii) r += std::string{ch, '\0'};
         return r;
     };
-    const TempFile ezUtf16("feldor_utf16.txt", "\xFF\xFE" + utf16("Power = 100 watts\r\nX\r\n1 2 3 4 5 6 7\r\n"));
+    const TempFile ezUtf16("feldor_utf16.txt", "\xFF\xFE" + utf16("Power = 100 watts\r\nX (m) Y (m) Z (m) Ex Ey Ez E\r\n1 2 3 4 5 6 7\r\n"));
     const TempFile mmanaUtf16("feldor_utf16_mmana.txt", utf16("V/m\r\n1,2,3,4,5,6,7\r\n"));
     // nec2c's report of the example, cut short inside an electric line
     const TempFile dipoleCut("feldor_dipole_cut.out", [] {
@@ -531,16 +531,16 @@ TEST_F(ReaderTest, ErrorsNameTheFileAndTheLine) {
          "„1e400“ liegt außerhalb des Zahlenbereichs; die Datei ist keine MMANA-Nahfeldausgabe"},
         // UTF-16: the encoding is named
         {Reader::Eznec, ezUtf16.path, ": ",
-         "Die Datei enthält keine Zeile, die mit „Power“ beginnt; die Datei ist unvollständig oder keine "
+         "Die Datei enthält keine Zeile „Power = … watts“; die Datei ist unvollständig oder keine "
          "EZNEC-Nahfeldausgabe; die Datei ist UTF-16-kodiert, lesbar sind nur UTF-8 und Windows-1252"},
         {Reader::MMana, mmanaUtf16.path, ": ",
          "Die erste Zeile nennt weder „V/m“ noch „AT/m“; die Datei enthält kein MMANA-Nahfeld; die "
          "Datei ist UTF-16-kodiert, lesbar sind nur UTF-8 und Windows-1252"},
         // no line to name: the power line, a title or the units are missing
         {Reader::Eznec, Data + "/eznec/no_power.txt", ": ",
-         "Die Datei enthält keine Zeile, die mit „Power“ beginnt; die Datei ist keine EZNEC-Nahfeldausgabe"},
+         "Die Datei enthält keine Zeile „Power = … watts“; die Datei ist keine EZNEC-Nahfeldausgabe"},
         {Reader::Eznec, Data + "/eznec/empty.txt", ": ",
-         "Die Datei enthält keine Zeile, die mit „Power“ beginnt; die Datei ist unvollständig oder "
+         "Die Datei enthält keine Zeile „Power = … watts“; die Datei ist unvollständig oder "
          "keine EZNEC-Nahfeldausgabe"},
         {Reader::NecWin, Data + "/nwp/no_magnetic.nou", ": ",
          "Die Datei enthält keine Zeile mit „NEAR MAGNETIC FIELDS“; die Datei ist unvollständig oder "
@@ -807,7 +807,7 @@ TEST_F(ReaderTest, FileCutInItsLastWordSaysItIsIncomplete) {
         {Reader::Eznec, ezText, "", field + "„1.0D+00“ ist keine Zahl" + wholeTail + "EZNEC-Nahfeldausgabe", Err::Convert},
         // the file ends before a line the reader needs
         {Reader::Eznec, "Feldor test file\n\nFrequency = 14.15 MHz", "\n",
-         "Die Datei enthält keine Zeile, die mit „Power“ beginnt" + cutTail + "EZNEC-Nahfeldausgabe", Err::Index, false},
+         "Die Datei enthält keine Zeile „Power = … watts“" + cutTail + "EZNEC-Nahfeldausgabe", Err::Index, false},
         {Reader::FourNec2, beforePower, "", "Die Datei enthält keine Zeile mit „INPUT POWER“" + cutTail + "4nec2-Nahfeldausgabe", Err::Index, false},
         {Reader::NecWin, beforePower, "", "Die Datei enthält keine Zeile mit „INPUT POWER“" + cutTail + "NEC-Win-Pro-Ausgabe", Err::Index, false},
         {Reader::MMana, "V/", "", "Die erste Zeile nennt weder „V/m“ noch „AT/m“" + cutTail + "MMANA-Nahfeldausgabe", Err::Index, false},
@@ -857,7 +857,7 @@ TEST_F(ReaderTest, NoErrorShowsAClassLibraryText) {
     std::vector<std::string> files;
     for (const auto& e : std::filesystem::recursive_directory_iterator(Data))
         if (e.is_regular_file()) files.push_back(e.path().string());
-    const char* heads[] = {"", "Power = 100 watts\nX\n", "INPUT POWER = 1 W\nNEAR ELECTRIC FIELDS\n",
+    const char* heads[] = {"", "Power = 100 watts\nX (m) Y (m) Z (m) Ex Ey Ez E\n", "INPUT POWER = 1 W\nNEAR ELECTRIC FIELDS\n",
                            "V/m AT/m\n"};
     std::mt19937 rng(11);
     std::vector<std::unique_ptr<TempFile>> random;
@@ -889,7 +889,7 @@ TEST_F(ReaderTest, NoErrorShowsAClassLibraryText) {
 // file and the line named, also in a 2 GB file without a line end (a hole: it takes no room).
 TEST_F(ReaderTest, OverlongLineEndsTheReadingAtOnce) {
     const std::string title = "Feldor test\n";
-    const std::string eznec = "Power = 100 watts\nX\n   1.0  2.0  3.0  1.0  0.0  0.0  1.0\n";
+    const std::string eznec = "Power = 100 watts\nX (m) Y (m) Z (m) Ex Ey Ez E\n   1.0  2.0  3.0  1.0  0.0  0.0  1.0\n";
     const TempFile noEnd("feldor_no_end.txt", "", 2LL << 30);
     const TempFile afterUmlaut("feldor_umlaut.txt", "Feldst\xC3\xA4rke\r\nzwei\r\n", 8 << 20);
     const TempFile atLimit("feldor_at_limit.txt", std::string(MaxLineLength, 'a') + "\n" + eznec);
@@ -939,7 +939,7 @@ TEST_F(ReaderTest, OverlongLineEndsTheReadingAtOnce) {
 TEST_F(ReaderTest, DataWordsAreRunsOfNumberCharacters) {
     ReaderRun run;
     NearFieldText t = NearFieldText::FromText(
-        "Power = 100 watts\nX\n1.04 | 2.0 _3.0|\t4.0 \x01" "5.0\x7F" "6,0 7.0e+00 trailing\n");
+        "Power = 100 watts\nX (m) Y (m) Z (m) Ex Ey Ez E\n1.04 | 2.0 _3.0|\t4.0 \x01" "5.0\x7F" "6,0 7.0e+00 trailing\n");
     ReadEznec(t, run.ctx);
     ASSERT_EQ(run.Count(), 1);
     ExpectPoint(run, {0, 1.0, 2.0, 3.0, 7.0, 4.0, 5.0, 6.0}, "words");
@@ -962,10 +962,10 @@ TEST_F(ReaderTest, PowerNotAboveZeroKeepsTheDefault) {
         double power;
         bool logged;
     } cases[] = {
-        {Reader::Eznec, "Power = 0 watts\nX\n1 2 3 4 5 6 7\n", 100, true},
-        {Reader::Eznec, "Power = 0,000 watts\nX\n1 2 3 4 5 6 7\n", 100, true},
-        {Reader::Eznec, "Power = -5 watts\nX\n1 2 3 4 5 6 7\n", 5, false},  // '-' is no power character
-        {Reader::Eznec, "Power = 12.5 watts\nX\n1 2 3 4 5 6 7\n", 12.5, false},
+        {Reader::Eznec, "Power = 0 watts\nX (m) Y (m) Z (m) Ex Ey Ez E\n1 2 3 4 5 6 7\n", 100, true},
+        {Reader::Eznec, "Power = 0,000 watts\nX (m) Y (m) Z (m) Ex Ey Ez E\n1 2 3 4 5 6 7\n", 100, true},
+        {Reader::Eznec, "Power = -5 watts\nX (m) Y (m) Z (m) Ex Ey Ez E\n1 2 3 4 5 6 7\n", 5, false},  // '-' is no power character
+        {Reader::Eznec, "Power = 12.5 watts\nX (m) Y (m) Z (m) Ex Ey Ez E\n1 2 3 4 5 6 7\n", 12.5, false},
         {Reader::FourNec2, "INPUT POWER =  0.0000E+00 WATTS\n", 100, true},
         {Reader::NecWin, "INPUT POWER = -1.0000E+02 WATTS\n", 100, true},
         {Reader::FourNec2, "INPUT POWER = 2.5E+01 INPUT POWER = 1.0000E+01 WATTS\n", 10, false},
@@ -1582,7 +1582,7 @@ TEST_F(ReaderTest, MarkJoiningTwoNumbersIsText) {
     const auto replaced = [](std::string s, const std::string& from, const std::string& to) {
         return s.replace(s.find(from), from.size(), to);
     };
-    const std::string ezHead = "Power = 100 watts\nElectric\nX\n";
+    const std::string ezHead = "Power = 100 watts\nElectric\nX (m) Y (m) Z (m) Ex Ey Ez E\n";
     // The second electric data line of both NEC fixtures, with From in it replaced by To.
     const std::string necLine = "    0.0000    2.0000    1.5000   7.0956E+00  150.11   5.7286E-10   50.69   4.1697E-09 -160.26";
     const auto necWith = [&](const std::string& fixture, const std::string& from, const std::string& to) {
@@ -1686,7 +1686,7 @@ TEST(FileProgressTest, ClosesOnlyAtTheEndOfTheGauge) {
 TEST_F(ReaderFrameTest, ReadsLogsAndDefersAClose) {
     CreateWindows();
     const std::string file =
-        WriteFile("zero.txt", "Power = 0 watts\nX\n1 2 3 4 5 6 7\n1 2 3,5 4 5 6 7\n");
+        WriteFile("zero.txt", "Power = 0 watts\nX (m) Y (m) Z (m) Ex Ey Ez E\n1 2 3 4 5 6 7\n1 2 3,5 4 5 6 7\n");
     QCoreApplication::postEvent(form->Widget(), new QCloseEvent);
     form->LadenFeld2Dim(file);
     EXPECT_FALSE(app->Terminated());

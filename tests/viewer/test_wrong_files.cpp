@@ -174,6 +174,17 @@ TEST_F(WrongFileTest, WrongFilesKeepTheFieldShown) {
         WriteBytes(cutReport, t.substr(0, at));
     }
 
+    // Coordinates in feet, and nec2c's report of a 2 cm grid.
+    const std::string feet = dir + "/fuss.txt";
+    {
+        WriteEznec(feet);
+        std::string t = ReadBytes(feet);
+        WriteBytes(feet, t.replace(t.find("X (m)     Y (m)     Z (m) "), 26, "X (ft)    Y (ft)    Z (ft)"));
+    }
+    const std::string fineGrid = kData + "/grid/ham13cm_2cm.out";
+    const std::string fineSays = ": Die Rasterweite der Datei (0,02 m) ist kleiner als 0,1 m; das Programm "
+                                 "zeigt nur Raster mit einer Rasterweite von mindestens 0,1 m";
+
     struct Case {
         gui::TMenuItem* item;
         std::vector<std::string> files;
@@ -198,6 +209,9 @@ TEST_F(WrongFileTest, WrongFilesKeepTheFieldShown) {
         {form->MIEZNECOpen, {good, textInNumber[2]}, textInNumber[2], ", Zeile 10: " + fieldLine + "„3.0E+00x“"},
         {form->MI4nec2open, {cutReport}, cutReport, ": Die Datei endet, bevor die magnetischen "
          "Feldstärken so viele Zeilen haben wie die elektrischen; die Datei ist unvollständig"},
+        {form->MIEZNECOpen, {good, feet}, feet, ", Zeile 7: Die Spaltenüberschrift „X (ft)    Y (ft)"},
+        {form->MI4nec2open, {fineGrid}, fineGrid, fineSays},
+        {form->MINecWinOpen, {fineGrid}, fineGrid, fineSays},
         {form->MI4nec2open, {field}, field},
         {form->MI4nec2open, {random}, random},
         {form->MI4nec2open, {kData + "/4nec2/truncated.out"}, kData + "/4nec2/truncated.out"},
@@ -320,7 +334,7 @@ TEST_F(WrongFileTest, FilesTheMapCannotShowKeepTheFieldShown) {
         {form->MIOeffnen, {farAntenna}, farAntenna, ": Der Punkt x = 1E308 m, y = 0 m " + outside},
         {form->MIEZNECOpen, {far}, far, ": " + rtl::Format(tooLarge, "1,5")},
         {form->MIOeffnen, {fine}, fine, ": Die Rasterweite der Ebene des E-Felds in " + fineHeight +
-         " m Höhe (0,015625 m) ist kleiner als 0,05 m; die Ebene kann nicht dargestellt werden"},
+         " m Höhe (0,015625 m) ist nicht größer als 0,05 m; die Ebene kann nicht dargestellt werden"},
         // Of two files only the one whose plane cannot be shown is named.
         {form->MIEZNECOpen, {good, farAbove}, "Datei " + farAbove, ": " + rtl::Format(tooLarge, "2,0")},
         {form->MIEZNECOpen, {geoDir + "/gut.txt"}, geoDir + "/Boden.txt",

@@ -1,0 +1,347 @@
+// What the readers take from the lines of a file: the EZNEC header by what its lines say (power,
+// field type, column title), magnitudes that cannot be negative, and grids finer than the 0.1 m
+// the point set stores, refused in every layout.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/SysUtils.h"
+#include "viewer/NearFieldReaders.h"
+
+using namespace nearfield;
+
+namespace {
+
+const std::string Data = FELDOR_TEST_DATA;
+
+struct LineRun {
+    DoubleArray tx, ty, tz, tE, tEx, tEy, tEz;
+    double power = -1, powerShow = -1;
+    ReaderContext ctx;
+    LineRun() {
+        ctx.Points = {&tx, &ty, &tz, &tE, &tEx, &tEy, &tEz};
+        ctx.Power = &power;
+        ctx.PowerShow = &powerShow;
+    }
+    int Count() const { return tE.Length(); }
+};
+
+std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = ::testing::TempDir() + "/" + std::to_string(getpid()) + "-" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// The message of the error Load ends with ("" when none), its class checked by the caller.
+template <class E>
+std::string ErrorOf(const std::function<void()>& load) {
+    try {
+        load();
+    } catch (const E& e) {
+        return e.Message;
+    } catch (const rtl::Exception& e) {
+        return "other error: " + e.Message;
+    }
+    return "";
+}
+
+// An EZNEC file as the synthetic window writes it: line 3 holds the antenna description.
+std::string EznecHead(const std::string& description, bool electric = true,
+                      const std::string& columns = "X (m)      Y (m)      Z (m)       Ex Mag     "
+                                                   "Ey Mag     Ez Mag     Etot") {
+    return "                      EZNEC+ ver. 4.0\n\n" + description +
+           "                              12.12.2026  14:00:00\n\n"
+           "         --------------- NEAR-FIELD PATTERN DATA ---------------\n\n"
+           "Frequency = 7,05 MHz\nPower = 100 watts\n" +
+           (electric ? "Max field = 100,0000 V/m RMS\n" : "Max field = 100,0000 A/m RMS\n") +
+           " at X,Y,Z = 1, 1, 1 m\n\n" +
+           (electric ? "Electric (E) Field (V/m RMS)\n\n" : "Magnetic (H) Field (A/m RMS)\n\n") + columns + "\n";
+}
+
+const std::string kLines = "-1.00000   2.00000    3.00000    0.10000    0.20000    0.30000    0.37417\n"
+                           " 1.00000   2.00000    3.00000    0.40000    0.00000    0.30000    0.50000\n";
+
+}  // namespace
+
+// Descriptions at the start of line 3 that begin like the header's lines change nothing.
+TEST(EznecHeaderLines, DescriptionsAreNoHeaderLines) {
+    struct Case {
+        std::string description;
+        bool electric;
+    } cases[] = {
+        {"Powerline noise 40m-Dipol", true},
+        {"X-Beam 20m", true},
+        {"Electric fence 80m", false},
+        {"Magnetic loop 40m", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        LineRun r;
+        NearFieldText t = NearFieldText::FromText(EznecHead(c.description, c.electric) + kLines);
+        ReadEznec(t, r.ctx);
+        ASSERT_EQ(r.Count(), 2);
+        EXPECT_EQ(r.power, 100);
+        EXPECT_EQ(r.tz[0], c.electric ? 3.0 : 103.0);
+        EXPECT_EQ(r.tx[1], 1.0);
+        EXPECT_EQ(r.tE[1], 0.5);
+    }
+}
+
+// Field lines in the other layout of this format ("Electric Field", "Magnetic Field") and in the
+// synthetic one; a line that only begins with the word is none.
+TEST(EznecHeaderLines, FieldTypeFromTheLineNamingTheField) {
+    const std::string head = "Power = 100 watts\n";
+    const std::string cols = "X (m)  Y (m)  Z (m)  Hx  Hy  Hz  H\n";
+    const struct {
+        std::string lines;
+        double z;
+    } cases[] = {
+        {"Magnetic (H) Field (A/m RMS)\n", 103},
+        {"Magnetic Field (A/m, RMS)\n", 103},
+        {"Magnetic Field\n", 103},
+        {"Electric fence 80m\nMagnetic Field (A/m, RMS)\n", 103},
+        {"Magnetic Field (A/m, RMS)\nElectric Field (V/m, RMS)\n", 3},  // both: electric
+        {"Magnetics\nMagnetic-Field\n", 3},                               // neither: electric
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        LineRun r;
+        NearFieldText t = NearFieldText::FromText(head + c.lines + cols + kLines);
+        ReadEznec(t, r.ctx);
+        ASSERT_EQ(r.Count(), 2);
+        EXPECT_EQ(r.tz[0], c.z);
+    }
+}
+
+// Coordinates in another unit and columns other than the seven magnitudes are refused with one
+// error that names the file, quotes the title and says what is read; no point is appended.
+TEST(EznecHeaderLines, ColumnTitleOfOtherUnitsOrColumnsIsRefused) {
+    const char* titles[] = {
+        "X (ft)     Y (ft)     Z (ft)      Ex Mag     Ey Mag     Ez Mag     Etot",
+        "X (in)     Y (in)     Z (in)      Ex Mag     Ey Mag     Ez Mag     Etot",
+        "X (cm)     Y (cm)     Z (cm)      Ex Mag     Ey Mag     Ez Mag     Etot",
+        "X (mm)     Y (mm)     Z (mm)      Ex Mag     Ey Mag     Ez Mag     Etot",
+        "X (m)      Y (ft)     Z (m)       Ex Mag     Ey Mag     Ez Mag     Etot",
+        "X (m)      Y (m)      Z (m)       Ex Mag     Ex Phase   Ey Mag     Ey Phase   Ez Mag     "
+        "Ez Phase   Etot",
+        "X (m)      Y (m)      Z (m)       Ex Mag     Ex Ph      Ey Mag     Ey Ph      Ez Mag     Ez Ph",
+        "X (m)      Y (m)      Z (m)       Ex Mag     Ey Mag     Ez Mag     Etot       E Peak",
+        "X (m)      Y (m)      Z (m)       Etot",
+    };
+    // Phases of a magnitude-and-phase file, negative ones too: no line of it may become a point.
+    const std::string data = "-1.00000   2.00000    3.00000    0.10000  -152.86    0.20000   96.33    "
+                             "0.30000   64.44    0.37417\n";
+    for (const char* title : titles) {
+        SCOPED_TRACE(title);
+        const std::string file = Write("columns.txt", EznecHead("40m-Dipol", true, title) + data);
+        LineRun r;
+        const std::string msg = ErrorOf<rtl::EReadError>([&] { LoadEznec(file, r.ctx); });
+        EXPECT_EQ(msg, "Datei " + file + ", Zeile 14: Die Spaltenüberschrift „" + title +
+                           "“ beschreibt andere Spalten, als das Programm liest: die Koordinaten X, "
+                           "Y, Z in Metern und die Beträge der x-, y- und z-Komponente und des "
+                           "Gesamtfelds");
+        EXPECT_EQ(r.Count(), 0);
+    }
+    // The titles the program's own files and the fixtures write are read.
+    for (const char* title : {"X (m)      Y (m)      Z (m)       Hx Mag     Hy Mag     Hz Mag     Htot",
+                              "X (m)     Y (m)     Z (m)       Ex           Ey           Ez           E total",
+                              "X (m)  Y (m)  Z (m)  Ex  Ey  Ez  E"}) {
+        SCOPED_TRACE(title);
+        LineRun r;
+        NearFieldText t = NearFieldText::FromText(EznecHead("40m-Dipol", true, title) + kLines);
+        ReadEznec(t, r.ctx);
+        EXPECT_EQ(r.Count(), 2);
+    }
+}
+
+// A negative value where a magnitude stands is refused like a word that is no number; negative
+// coordinates stay.
+TEST(ReaderMagnitudes, NegativeMagnitudeIsRefused) {
+    {
+        LineRun r;
+        const std::string file = Write("negative.txt", EznecHead("40m-Dipol") + kLines +
+                                                            "-1.0 -2.0 -3.0 0.1 -0.2 0.3 0.37417\n");
+        const std::string msg = ErrorOf<rtl::EConvertError>([&] { LoadEznec(file, r.ctx); });
+        EXPECT_EQ(msg, "Datei " + file + ", Zeile 17: Hier wird eine Zeile mit Koordinaten und "
+                       "Feldstärken erwartet, doch „-0.2“ ist negativ und damit kein Betrag einer "
+                       "Feldstärke; die Datei ist keine EZNEC-Nahfeldausgabe");
+        EXPECT_EQ(r.Count(), 2);
+    }
+    for (const char* units : {"X,Y,Z,a,b,c,E(V/m)", "X,Y,Z,a,b,c,H(AT/m)"}) {
+        SCOPED_TRACE(units);
+        LineRun r;
+        const std::string file =
+            Write("negative.csv", std::string(units) + "\n-1.0,-2.0,1.5,0,0,0,1.5\n1.0,2.0,1.5,0,0,0,-0.25\n");
+        const std::string msg = ErrorOf<rtl::EConvertError>([&] { LoadMMana(file, r.ctx); });
+        EXPECT_NE(msg.find(", Zeile 3: Hier wird eine durch Kommas geteilte Zeile mit Koordinaten und "
+                           "Feldstärke erwartet, doch „-0.25“ ist negativ"),
+                  std::string::npos)
+            << msg;
+        ASSERT_EQ(r.Count(), 1);
+        EXPECT_EQ(r.tx[0], -1.0);
+    }
+}
+
+namespace {
+
+enum class Layout { Eznec, MManaE, MManaH };
+
+// A grid of Nx x Ny points from (X0, Y0) in steps Dx, Dy at z = 1.5, x fastest, in the layout
+// given; Repeat writes every point twice in a row; Order, when given, the order of the points.
+std::string GridFile(Layout l, double x0, double y0, double dx, double dy, int nx, int ny,
+                     bool repeat = false, const std::vector<int>& order = {}) {
+    std::string t = l == Layout::Eznec ? EznecHead("13cm-Dipol")
+                    : l == Layout::MManaE ? "X(m),Y(m),Z(m),Vector,b,c,E(V/m)\n"
+                                          : "X(m),Y(m),Z(m),Vector,b,c,H(AT/m)\n";
+    std::vector<int> idx = order;
+    if (idx.empty())
+        for (int k = 0; k < nx * ny; ++k) idx.push_back(k);
+    char line[200];
+    for (int k : idx) {
+        const double x = x0 + (k % nx) * dx, y = y0 + (k / nx) * dy;
+        for (int r = 0; r < (repeat ? 2 : 1); ++r) {
+            if (l == Layout::Eznec)
+                std::snprintf(line, sizeof line, "%10.5f %10.5f %10.5f %10.5f %10.5f %10.5f %10.5f\n", x, y,
+                              1.5, 0.0, 0.0, 1.0, 1.0);
+            else
+                std::snprintf(line, sizeof line, "%.5f,%.5f,1.5,%d,0,0,1.4142135623730951\n", x, y, r + 1);
+            t += line;
+        }
+    }
+    return t;
+}
+
+void LoadLayout(Layout l, const std::string& file, ReaderContext& c) {
+    if (l == Layout::Eznec)
+        LoadEznec(file, c);
+    else
+        LoadMMana(file, c);
+}
+
+const char* Name(Layout l) { return l == Layout::Eznec ? "EZNEC" : l == Layout::MManaE ? "MMANA E" : "MMANA H"; }
+
+std::string FineText(const std::string& file, const std::string& step) {
+    return "Datei " + file + ": Die Rasterweite der Datei (" + step +
+           " m) ist kleiner als 0,1 m; das Programm zeigt nur Raster mit einer Rasterweite von "
+           "mindestens 0,1 m";
+}
+
+}  // namespace
+
+// A 0.25 m grid is read; a 2 cm grid (a ham on 13 cm) is refused by its step, in grid order, with
+// only its rows 2 cm apart, and with its points in no order at all.
+TEST(FineGrid, TwoCentimetreGridRefusedQuarterMetreRead) {
+    std::vector<int> shuffled(12 * 12);
+    for (int k = 0; k < 144; ++k) shuffled[k] = k;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    for (Layout l : {Layout::Eznec, Layout::MManaE, Layout::MManaH}) {
+        SCOPED_TRACE(Name(l));
+        {
+            LineRun r;
+            LoadLayout(l, Write("g25.txt", GridFile(l, -1, -1, 0.25, 0.25, 9, 9)), r.ctx);
+            EXPECT_EQ(r.Count(), 81);
+        }
+        const struct {
+            const char* what;
+            std::string text;
+        } fine[] = {
+            {"grid order", GridFile(l, -0.11, -0.11, 0.02, 0.02, 12, 12)},
+            {"rows 2 cm apart", GridFile(l, -1, -0.11, 0.5, 0.02, 5, 12)},
+            {"no order", GridFile(l, -0.11, -0.11, 0.02, 0.02, 12, 12, false, shuffled)},
+        };
+        for (const auto& f : fine) {
+            SCOPED_TRACE(f.what);
+            const std::string file = Write("g2.txt", f.text);
+            LineRun r;
+            EXPECT_EQ(ErrorOf<rtl::EReadError>([&] { LoadLayout(l, file, r.ctx); }), FineText(file, "0,02"));
+        }
+    }
+}
+
+// Where the grid starts never changes the verdict: a 0.1 m grid is read wherever it starts (at
+// 0.05 m its points 0.05 and 0.15 share the stored place 0.1), a 0.09 m grid is refused wherever
+// it starts, and the step named is the grid's. Exact repeats of a point are read.
+TEST(FineGrid, VerdictByTheStepNotByOriginOrRepeats) {
+    for (Layout l : {Layout::Eznec, Layout::MManaE, Layout::MManaH}) {
+        for (double origin : {0.0, 0.05, -0.05, 0.03, 0.045, 0.15, 12.35}) {
+            SCOPED_TRACE(std::string(Name(l)) + " from " + std::to_string(origin));
+            {
+                LineRun r;
+                LoadLayout(l, Write("g10.txt", GridFile(l, origin, origin, 0.1, 0.1, 12, 12)), r.ctx);
+                EXPECT_EQ(r.Count(), 144);
+            }
+            const std::string file = Write("g09.txt", GridFile(l, origin, origin, 0.09, 0.09, 12, 12));
+            LineRun r;
+            EXPECT_EQ(ErrorOf<rtl::EReadError>([&] { LoadLayout(l, file, r.ctx); }), FineText(file, "0,09"));
+        }
+        // Points that repeat one place exactly as written are no finer grid: each point twice
+        // in a row, and the whole grid twice, as a column between z and the field may give them.
+        SCOPED_TRACE(std::string(Name(l)) + " repeated");
+        LineRun r;
+        LoadLayout(l, Write("rep.txt", GridFile(l, 0.05, 0.05, 0.5, 0.5, 6, 6, true)), r.ctx);
+        EXPECT_EQ(r.Count(), 72);
+        const std::string once = GridFile(l, 0.05, 0.05, 0.1, 0.1, 6, 6);
+        const std::string twice =
+            once + once.substr(once.find('\n', once.find(l == Layout::Eznec ? "X (m)" : "X(m)")) + 1);
+        LineRun r2;
+        LoadLayout(l, Write("rep2.txt", twice), r2.ctx);
+        EXPECT_EQ(r2.Count(), 72);
+    }
+}
+
+namespace {
+
+// The magnitudes of x, y and z in the first data line after the title in nec2c's report.
+std::vector<double> FirstMagnitudes(const std::string& file, const std::string& title) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line) && line.find(title) == std::string::npos) {
+    }
+    while (std::getline(in, line) && line.find("DEGREES") == std::string::npos) {
+    }
+    std::getline(in, line);
+    std::istringstream words(line);
+    std::vector<double> w(9);
+    for (double& v : w) words >> v;
+    return {w[3], w[5], w[7]};
+}
+
+}  // namespace
+
+// nec2c's reports of one antenna on a 0.25 m and on a 2 cm grid (the decks beside them): both NEC
+// layouts read the first with nec2c's magnitudes divided by the square root of 2 and refuse the
+// second, in its electric block already.
+TEST(FineGrid, Nec2cReportsOfQuarterMetreAndTwoCentimetreGrids) {
+    const std::string coarse = Data + "/grid/dipole_25cm.out", fine = Data + "/grid/ham13cm_2cm.out";
+    const std::vector<double> e = FirstMagnitudes(coarse, "NEAR ELECTRIC FIELDS");
+    const std::vector<double> h = FirstMagnitudes(coarse, "NEAR MAGNETIC FIELDS");
+    ASSERT_GT(e[0], 1.0);
+    for (auto load : {Load4nec2, LoadNecWin}) {
+        LineRun r;
+        load(coarse, r.ctx);
+        ASSERT_EQ(r.Count(), 50);
+        EXPECT_EQ(r.tx[0], -0.5);
+        EXPECT_EQ(r.tx[1], -0.2);  // -0.25, ties to even
+        EXPECT_NEAR(r.tEx[0], e[0] / Sqrt2, 1e-12);
+        EXPECT_NEAR(r.tEy[0], e[1] / Sqrt2, 1e-12);
+        EXPECT_NEAR(r.tEz[0], e[2] / Sqrt2, 1e-12);
+        EXPECT_EQ(r.tz[25], 101.5);
+        EXPECT_NEAR(r.tEx[25], h[0] / Sqrt2, 1e-15);
+        EXPECT_NEAR(r.tEy[25], h[1] / Sqrt2, 1e-15);
+
+        LineRun f;
+        EXPECT_EQ(ErrorOf<rtl::EReadError>([&] { load(fine, f.ctx); }), FineText(fine, "0,02"));
+        EXPECT_EQ(f.Count(), 36);  // the electric block, the points read before the error
+        EXPECT_EQ(f.tz[35], 0.9);
+    }
+}
