@@ -21,6 +21,7 @@
 #include "platform/gui/Presenter.h"
 
 class QEventLoop;
+class QPoint;
 
 namespace gui {
 
@@ -28,6 +29,10 @@ class TMainMenu;
 namespace detail {
 class QtPresenter;
 class FormWidget;
+// For tests: while held, the frame extents the window system reports are not seen, as before a
+// window manager has framed a window; the release delivers them to every shown form the way a
+// window manager's late extents come.
+void HoldFrameExtents(bool hold);
 }  // namespace detail
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -186,6 +191,7 @@ private:
     void ApplyClientSize();
     void FrameMeasured();
     void BoundsFromWindow();
+    QPoint FramePlace() const;
     int MenuHeight() const;
     void ActivationChanged(bool active);
     bool DialogKey(int qtKey);

@@ -43,7 +43,7 @@ TEST_F(guiFrame, ShownWindowHasItsFrameAtTheBoundsAndAnExactClientArea) {
         ASSERT_FALSE(m.isNull());
         EXPECT_EQ(f->FrameExtents(), (TFrameExtents{m.left(), m.top(), m.right(), m.bottom()}));
         // The title bar is on the screen: the frame, not the client area, starts at 0/0.
-        EXPECT_EQ(f->Widget()->frameGeometry(), QRect(0, 0, 360, 138));
+        EXPECT_EQ(f->Widget()->windowHandle()->frameGeometry(), QRect(0, 0, 360, 138));
         EXPECT_EQ(f->Left(), 0);
         EXPECT_EQ(f->Top(), 0);
         EXPECT_EQ(f->Width(), 360);
@@ -53,8 +53,8 @@ TEST_F(guiFrame, ShownWindowHasItsFrameAtTheBoundsAndAnExactClientArea) {
         // Moving the shown window moves its frame.
         // A window manager moves it some time later.
         f->SetBounds(30, 40, 300, 300);
-        ProcessUntil([&] { return f->Widget()->frameGeometry() == QRect(30, 40, 300, 300); });
-        EXPECT_EQ(f->Widget()->frameGeometry(), QRect(30, 40, 300, 300));
+        ProcessUntil([&] { return f->Widget()->windowHandle()->frameGeometry() == QRect(30, 40, 300, 300); });
+        EXPECT_EQ(f->Widget()->windowHandle()->frameGeometry(), QRect(30, 40, 300, 300));
         EXPECT_EQ(f->ClientWidth(), 300 - m.left() - m.right());
         delete f;
     }
@@ -85,9 +85,9 @@ TEST_F(guiFrame, PositionsSurviveHidingAndARestartWithTheSavedValues) {
     const TFrameExtents before = g->FrameExtents();
     g->Show();
     ProcessUntil([&] { return g->FrameExtentsMeasured(); });
-    ProcessUntil([&] { return g->Widget()->frameGeometry() == QRect(10, 10, 822, 636); });
+    ProcessUntil([&] { return g->Widget()->windowHandle()->frameGeometry() == QRect(10, 10, 622, 436); });
     EXPECT_EQ(g->FrameExtents(), before);
-    EXPECT_EQ(g->Widget()->frameGeometry(), QRect(10, 10, 622, 436));
+    EXPECT_EQ(g->Widget()->windowHandle()->frameGeometry(), QRect(10, 10, 622, 436));
     EXPECT_EQ(g->Left(), left);
     EXPECT_EQ(g->Top(), top);
 }
@@ -123,7 +123,7 @@ TEST_F(guiFrame, FrameOtherThanEstimatedKeepsWhatTheFormWasSizedBy) {
     }
     const TFrameExtents e = byBounds->FrameExtents();
     // The bounds stay, the client area takes the rest ...
-    EXPECT_EQ(byBounds->Widget()->frameGeometry(), QRect(0, 0, 400, 300));
+    EXPECT_EQ(byBounds->Widget()->windowHandle()->frameGeometry(), QRect(0, 0, 400, 300));
     EXPECT_EQ(byBounds->ClientWidth(), 400 - e.Left - e.Right);
     EXPECT_EQ(byBounds->ClientHeight(), 300 - e.Top - e.Bottom);
     EXPECT_EQ(byBounds->ClientWidget()->width(), byBounds->ClientWidth());
@@ -132,7 +132,7 @@ TEST_F(guiFrame, FrameOtherThanEstimatedKeepsWhatTheFormWasSizedBy) {
     EXPECT_EQ(byClient->ClientHeight(), 40);
     EXPECT_EQ(byClient->Width(), 303 + e.Left + e.Right);
     EXPECT_EQ(byClient->Left(), 20);
-    EXPECT_EQ(byClient->Widget()->frameGeometry().topLeft(), QPoint(20, 20));
+    EXPECT_EQ(byClient->Widget()->windowHandle()->frameGeometry().topLeft(), QPoint(20, 20));
     // Later windows start from the measured frame.
     EXPECT_EQ(TCustomForm::EstimatedFrameExtents(bsSizeable), e);
 }
