@@ -296,16 +296,17 @@ void WatchFrameExtents() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || watched == app) return;
     watched = app;
-    static PropertyWatch watch;
-    app->installNativeEventFilter(&watch);
+    static PropertyWatch* watch = new PropertyWatch;  // lives as long as the program
+    app->installNativeEventFilter(watch);
 #endif
 }
 
-}  // namespace
-
+// The frame extents the window system reports for the window (none while they are held).
 QMargins FrameMarginsOf(const QWindow* window) {
     return FrameExtentsHeld() ? QMargins() : window->frameMargins();
 }
+
+}  // namespace
 
 void HoldFrameExtents(bool hold) {
     if (hold == FrameExtentsHeld()) return;

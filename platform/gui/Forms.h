@@ -4,7 +4,9 @@
 // border included, as the window manager draws them; the client area is that less the frame and
 // the main menu bar. The frame's extents are measured once the window is shown and estimated
 // before (from the windows shown so far, else a typical title bar); a window placed with an
-// estimate that turns out wrong is moved so that its frame lies at Left/Top. A form opens wholly
+// estimate that turns out wrong is moved so that its frame lies at Left/Top. Extents that come
+// only after the window is on the screen are taken when they come, and with them the place of
+// the frame, where the window stands. A form opens wholly
 // on the screens' work areas where it fits. Controls are placed in client coordinates. A form
 // builds its controls in its C++ constructor; OnCreate runs after the constructor when the form
 // is made with TApplication::CreateForm or gui::CreateForm (an exception in OnCreate is shown by

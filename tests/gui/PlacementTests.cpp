@@ -79,7 +79,9 @@ TEST(guiPlaces, AWindowIsMovedWhollyOntoTheWorkAreaHoldingMostOfIt) {
         EXPECT_EQ(moved.Height(), c.bounds.Height());
         const gdi::TRect area = WorkAreaOf(moved, c.areas);
         const bool fits = c.bounds.Width() <= area.Width() && c.bounds.Height() <= area.Height();
-        if (!c.areas.empty()) EXPECT_EQ(WindowOnScreen(moved, c.areas), fits);
+        if (!c.areas.empty()) {
+            EXPECT_EQ(WindowOnScreen(moved, c.areas), fits);
+        }
     }
 }
 
@@ -296,6 +298,8 @@ TEST_F(guiFormPlaces, FrameExtentsComingAfterTheExposureGiveThePlaceOfTheFrame) 
         EXPECT_EQ(f->Widget()->windowHandle()->frameGeometry(), QRect(100, 200, 300, 250));
         EXPECT_EQ(f->Widget()->geometry().topLeft(), QPoint(100 + e.Left, 200 + e.Top));
         // A window placed at its first show stays where the window system put it.
-        if (!c.nativeBeforeShow) EXPECT_EQ(f->Widget()->geometry().topLeft(), client.topLeft());
+        if (!c.nativeBeforeShow) {
+            EXPECT_EQ(f->Widget()->geometry().topLeft(), client.topLeft());
+        }
     }
 }

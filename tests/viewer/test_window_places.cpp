@@ -196,8 +196,11 @@ TEST_F(WindowPlaces, StoredPlacesAreKeptOnTheScreenAndBroughtBackFromOffIt) {
         EXPECT_EQ(Stored("MessLeft"), messLeft);
         EXPECT_EQ(Stored("SkriptTop"), skriptTop);
         if (c.kept) {
-            for (const auto& [key, value] : c.entries)
-                if (std::string(key) != "Left") EXPECT_EQ(Stored(key), std::stoi(value)) << key;
+            for (const auto& [key, value] : c.entries) {
+                if (std::string(key) != "Left") {
+                    EXPECT_EQ(Stored(key), std::stoi(value)) << key;
+                }
+            }
             EXPECT_EQ(Stored("Left"), mainLeft);
         }
     }
