@@ -20,6 +20,9 @@ const gdi::TRect kScreen1280 = gdi::Bounds(0, 0, 1280, 1024);
 // A second monitor to the right of the first, its top lower.
 const gdi::TRect kScreen1920 = gdi::Bounds(1280, 100, 1920, 1080);
 
+// The frame as the window system has it now.
+QRect FrameOnScreen(TCustomForm* f) { return f->Widget()->windowHandle()->frameGeometry(); }
+
 }  // namespace
 
 // A place wholly on the screens stays as it is; any other is moved by the least distance into
@@ -205,9 +208,11 @@ TEST_F(guiFormPlaces, AFormOpensWhollyOnTheScreen) {
         f->SetPosition(c.position);
         f->Show();
         ProcessUntil([&] { return f->FrameExtentsMeasured(); });
+        const QPoint expected(c.expected.X, c.expected.Y);
+        ProcessUntil([&] { return FrameOnScreen(f.get()).topLeft() == expected; });
         EXPECT_EQ(f->Left(), c.expected.X);
         EXPECT_EQ(f->Top(), c.expected.Y);
-        EXPECT_EQ(f->Widget()->windowHandle()->frameGeometry().topLeft(), QPoint(c.expected.X, c.expected.Y));
+        EXPECT_EQ(FrameOnScreen(f.get()).topLeft(), expected);
     }
 }
 
@@ -231,8 +236,8 @@ TEST_F(guiFormPlaces, ANativeWindowMadeBeforeItsFirstShowIsPlacedByItsFrame) {
         EXPECT_EQ(f->Widget()->geometry().topLeft(), QPoint(100 + assumed.Left, 200 + assumed.Top));
         f->Show();
         ASSERT_TRUE(ProcessUntil([&] { return f->FrameExtentsMeasured(); }));
-        ProcessUntil([&] { return f->Widget()->windowHandle()->frameGeometry().topLeft() == QPoint(100, 200); });
-        EXPECT_EQ(f->Widget()->windowHandle()->frameGeometry().topLeft(), QPoint(100, 200));
+        ProcessUntil([&] { return FrameOnScreen(f.get()).topLeft() == QPoint(100, 200); });
+        EXPECT_EQ(FrameOnScreen(f.get()).topLeft(), QPoint(100, 200));
         EXPECT_EQ(f->Left(), 100);
         EXPECT_EQ(f->Top(), 200);
         EXPECT_EQ(f->Width(), 300);
@@ -288,14 +293,14 @@ TEST_F(guiFormPlaces, FrameExtentsComingAfterTheExposureGiveThePlaceOfTheFrame) 
         }
         ASSERT_TRUE(ProcessUntil([&] { return f->FrameExtentsMeasured(); }));
         ProcessUntil([&] {
-            return f->Widget()->windowHandle()->frameGeometry() ==
+            return FrameOnScreen(f.get()) ==
                    QRect(f->Left(), f->Top(), f->Width(), f->Height());
         });
         const TFrameExtents e = f->FrameExtents();
         EXPECT_NE(e, (TFrameExtents{5, 30, 5, 5}));
         EXPECT_EQ(f->Left(), 100);
         EXPECT_EQ(f->Top(), 200);
-        EXPECT_EQ(f->Widget()->windowHandle()->frameGeometry(), QRect(100, 200, 300, 250));
+        EXPECT_EQ(FrameOnScreen(f.get()), QRect(100, 200, 300, 250));
         EXPECT_EQ(f->Widget()->geometry().topLeft(), QPoint(100 + e.Left, 200 + e.Top));
         // A window placed at its first show stays where the window system put it.
         if (!c.nativeBeforeShow) {
