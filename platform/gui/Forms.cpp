@@ -1,6 +1,7 @@
 // Forms, the application object, the error boxes, the busy scope and the modal bookkeeping.
 #include "platform/gui/Forms.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -27,6 +28,11 @@
 #include <memory>
 #include <optional>
 #include <typeinfo>
+
+#if __has_include(<xcb/xproto.h>)
+#include <xcb/xproto.h>
+#define FELDOR_WATCH_XCB_PROPERTIES 1
+#endif
 
 #include "platform/gui/Menus.h"
 #include "platform/gui/QtSupport.h"
@@ -152,6 +158,7 @@ public:
     TCustomForm* form = nullptr;
     // The program has given the window a place since it was last on the screen.
     bool placeGiven = false;
+    bool takeFramePending = false;
 
 protected:
     void closeEvent(QCloseEvent* e) override {
@@ -177,10 +184,31 @@ protected:
         form->FrameMeasured();
         form->BoundsFromWindow();
     }
+
+public:
+    // The window system may tell the frame extents later than the window's exposure and its
+    // moves (a window manager sets them on the window when it has framed it): they and the place
+    // of the frame are taken again once the events of this turn have been handled.
+    void TakeFrameLater() {
+        if (takeFramePending) return;
+        takeFramePending = true;
+        QTimer::singleShot(0, this, [this] {
+            takeFramePending = false;
+            if (!form || form->Destroying() || !isVisible()) return;
+            form->FrameMeasured();
+            form->BoundsFromWindow();
+        });
+    }
+
+protected:
     // The window of a shown form is watched until it is on the screen: the window manager has
     // framed it then, and its place is the one it keeps (positions reported while it was being
-    // framed are passing ones).
+    // framed are passing ones). The native window's own moves and resizes, which the widget does
+    // not see when its place stays, may bring the frame extents.
     bool eventFilter(QObject* o, QEvent* e) override {
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && o == windowHandle() &&
+            form)
+            TakeFrameLater();
         if (e->type() == QEvent::Expose && o == windowHandle() && form) {
             QTimer::singleShot(0, this, [this] {
                 if (!form || form->Destroying()) return;
@@ -191,7 +219,7 @@ protected:
                 const bool given = placeGiven;
                 placeGiven = false;
                 if (given && form->FrameExtentsMeasured() && form->WindowState() == wsNormal &&
-                    pos() != QPoint(form->Left(), form->Top())) {
+                    form->FramePlace() != QPoint(form->Left(), form->Top())) {
                     form->ApplyBounds();
                     placeGiven = false;
                     return;
@@ -225,6 +253,66 @@ protected:
         QWidget::keyPressEvent(e);
     }
 };
+
+namespace {
+
+bool& FrameExtentsHeld() {
+    static bool held = false;
+    return held;
+}
+
+// Every shown form's window takes its frame extents and its place again.
+void TakeFramesLater() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* fw = dynamic_cast<FormWidget*>(w)) fw->TakeFrameLater();
+}
+
+#ifdef FELDOR_WATCH_XCB_PROPERTIES
+// X11: a window manager gives a window's frame extents as a property of the window
+// (_NET_FRAME_EXTENTS), which the window system reports without a move or an exposure. Any
+// property change of a form's window has its frame taken again (after Qt has seen the change).
+class PropertyWatch : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t" || !message) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* fw = dynamic_cast<FormWidget*>(w);
+            if (fw && fw->internalWinId() == notify->window) {
+                fw->TakeFrameLater();
+                break;
+            }
+        }
+        return false;
+    }
+};
+#endif
+
+void WatchFrameExtents() {
+#ifdef FELDOR_WATCH_XCB_PROPERTIES
+    static QPointer<QCoreApplication> watched;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || watched == app) return;
+    watched = app;
+    static PropertyWatch* watch = new PropertyWatch;  // lives as long as the program
+    app->installNativeEventFilter(watch);
+#endif
+}
+
+// The frame extents the window system reports for the window (none while they are held).
+QMargins FrameMarginsOf(const QWindow* window) {
+    return FrameExtentsHeld() ? QMargins() : window->frameMargins();
+}
+
+}  // namespace
+
+void HoldFrameExtents(bool hold) {
+    if (hold == FrameExtentsHeld()) return;
+    FrameExtentsHeld() = hold;
+    if (!hold) TakeFramesLater();
+}
 
 }  // namespace detail
 
@@ -496,6 +584,7 @@ TCustomForm::TCustomForm(rtl::TComponent* owner) : TWinControl(owner, new FormWi
     SetBounds(0, 0, 320, 240);
     LayoutFrame();
     InstallClientAreaDrag(this);
+    WatchFrameExtents();
 }
 
 TCustomForm::~TCustomForm() {
@@ -651,7 +740,7 @@ void TCustomForm::FrameMeasured() {
     // system then reports passing positions and margins (negative ones against a frame not yet
     // sized), which are not taken.
     if (!window->isExposed()) return;
-    const QMargins m = window->frameMargins();
+    const QMargins m = FrameMarginsOf(window);
     if (m.isNull()) return;  // not framed yet
     if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0) return;
     const TFrameExtents e{m.left(), m.top(), m.right(), m.bottom()};
@@ -686,8 +775,20 @@ void TCustomForm::FrameMeasured() {
     LayoutFrame();
 }
 
+// Where the window system has the frame's top left corner now. For a window on the screen, the
+// client area's place less the measured frame extents (none while it has not been framed): Qt's
+// own frame position of a widget keeps the extents it saw last and lags behind ones that came
+// later than the window's exposure.
+QPoint TCustomForm::FramePlace() const {
+    const QWindow* window = frame_->windowHandle();
+    if (!frame_->isVisible() || !window || !window->isExposed()) return frame_->pos();
+    const QPoint client = frame_->geometry().topLeft();
+    return extentsMeasured_ ? client - QPoint(extents_.Left, extents_.Top) : client;
+}
+
 // The bounds as the window system has the window now: the frame's position, the client size
-// plus the frame.
+// plus the frame. Taken again whenever the frame extents change, so that a place taken from a
+// window not yet framed becomes its frame's place once the extents are known.
 void TCustomForm::BoundsFromWindow() {
     // A window placed by an estimate stays where it was put until its frame is known; a shown
     // one keeps its place until it is on the screen (the positions reported while it is being
@@ -695,7 +796,7 @@ void TCustomForm::BoundsFromWindow() {
     if (applyingBounds_ || placedByEstimate_) return;
     const QWindow* window = frame_->windowHandle();
     const bool framing = frame_->isVisible() && window && !window->isExposed();
-    const QPoint p = framing ? QPoint(Left(), Top()) : frame_->pos();
+    const QPoint p = framing ? QPoint(Left(), Top()) : FramePlace();
     const QSize c = frame_->size();
     ControlAccess::SetBoundsFromWidget(this, p.x(), p.y(),
                                        c.width() + extents_.Left + extents_.Right,

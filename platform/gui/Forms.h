@@ -4,7 +4,9 @@
 // border included, as the window manager draws them; the client area is that less the frame and
 // the main menu bar. The frame's extents are measured once the window is shown and estimated
 // before (from the windows shown so far, else a typical title bar); a window placed with an
-// estimate that turns out wrong is moved so that its frame lies at Left/Top. A form opens wholly
+// estimate that turns out wrong is moved so that its frame lies at Left/Top. Extents that come
+// only after the window is on the screen are taken when they come, and with them the place of
+// the frame, where the window stands. A form opens wholly
 // on the screens' work areas where it fits. Controls are placed in client coordinates. A form
 // builds its controls in its C++ constructor; OnCreate runs after the constructor when the form
 // is made with TApplication::CreateForm or gui::CreateForm (an exception in OnCreate is shown by
@@ -21,6 +23,7 @@
 #include "platform/gui/Presenter.h"
 
 class QEventLoop;
+class QPoint;
 
 namespace gui {
 
@@ -28,6 +31,10 @@ class TMainMenu;
 namespace detail {
 class QtPresenter;
 class FormWidget;
+// For tests: while held, the frame extents the window system reports are not seen, as before a
+// window manager has framed a window; the release delivers them to every shown form the way a
+// window manager's late extents come.
+void HoldFrameExtents(bool hold);
 }  // namespace detail
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -186,6 +193,7 @@ private:
     void ApplyClientSize();
     void FrameMeasured();
     void BoundsFromWindow();
+    QPoint FramePlace() const;
     int MenuHeight() const;
     void ActivationChanged(bool active);
     bool DialogKey(int qtKey);

@@ -235,7 +235,10 @@ TEST_F(guiForms, ClientAreaAndScreenCentredPosition) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(f->Left(), screen.x() + (screen.width() - f->Width()) / 2);
     EXPECT_EQ(f->Top(), screen.y() + (screen.height() - f->Height()) / 2);
-    EXPECT_EQ(f->Widget()->frameGeometry().topLeft(), QPoint(f->Left(), f->Top()));
+    // A window manager moves it there some time later.
+    const auto frame = [&] { return f->Widget()->windowHandle()->frameGeometry().topLeft(); };
+    ProcessUntil([&] { return frame() == QPoint(f->Left(), f->Top()); });
+    EXPECT_EQ(frame(), QPoint(f->Left(), f->Top()));
 }
 
 TEST_F(guiForms, FreeingAFormFreesItsControlsWithoutRunningHandlers) {

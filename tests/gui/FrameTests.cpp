@@ -10,6 +10,9 @@ namespace {
 
 QMargins PlatformFrame(TCustomForm* f) { return f->Widget()->windowHandle()->frameMargins(); }
 
+// The frame as the window system has it now.
+QRect FrameOnScreen(TCustomForm* f) { return f->Widget()->windowHandle()->frameGeometry(); }
+
 }  // namespace
 
 class guiFrame : public GuiFixture {};
@@ -42,8 +45,10 @@ TEST_F(guiFrame, ShownWindowHasItsFrameAtTheBoundsAndAnExactClientArea) {
         const QMargins m = PlatformFrame(f);
         ASSERT_FALSE(m.isNull());
         EXPECT_EQ(f->FrameExtents(), (TFrameExtents{m.left(), m.top(), m.right(), m.bottom()}));
-        // The title bar is on the screen: the frame, not the client area, starts at 0/0.
-        EXPECT_EQ(f->Widget()->frameGeometry(), QRect(0, 0, 360, 138));
+        // The title bar is on the screen: the frame, not the client area, starts at 0/0. A window
+        // manager gives the client area the rest of the bounds some time later.
+        ProcessUntil([&] { return FrameOnScreen(f) == QRect(0, 0, 360, 138); });
+        EXPECT_EQ(FrameOnScreen(f), QRect(0, 0, 360, 138));
         EXPECT_EQ(f->Left(), 0);
         EXPECT_EQ(f->Top(), 0);
         EXPECT_EQ(f->Width(), 360);
@@ -53,8 +58,8 @@ TEST_F(guiFrame, ShownWindowHasItsFrameAtTheBoundsAndAnExactClientArea) {
         // Moving the shown window moves its frame.
         // A window manager moves it some time later.
         f->SetBounds(30, 40, 300, 300);
-        ProcessUntil([&] { return f->Widget()->frameGeometry() == QRect(30, 40, 300, 300); });
-        EXPECT_EQ(f->Widget()->frameGeometry(), QRect(30, 40, 300, 300));
+        ProcessUntil([&] { return FrameOnScreen(f) == QRect(30, 40, 300, 300); });
+        EXPECT_EQ(FrameOnScreen(f), QRect(30, 40, 300, 300));
         EXPECT_EQ(f->ClientWidth(), 300 - m.left() - m.right());
         delete f;
     }
@@ -85,9 +90,9 @@ TEST_F(guiFrame, PositionsSurviveHidingAndARestartWithTheSavedValues) {
     const TFrameExtents before = g->FrameExtents();
     g->Show();
     ProcessUntil([&] { return g->FrameExtentsMeasured(); });
-    ProcessUntil([&] { return g->Widget()->frameGeometry() == QRect(10, 10, 822, 636); });
+    ProcessUntil([&] { return FrameOnScreen(g) == QRect(10, 10, 622, 436); });
     EXPECT_EQ(g->FrameExtents(), before);
-    EXPECT_EQ(g->Widget()->frameGeometry(), QRect(10, 10, 622, 436));
+    EXPECT_EQ(FrameOnScreen(g), QRect(10, 10, 622, 436));
     EXPECT_EQ(g->Left(), left);
     EXPECT_EQ(g->Top(), top);
 }
@@ -122,8 +127,13 @@ TEST_F(guiFrame, FrameOtherThanEstimatedKeepsWhatTheFormWasSizedBy) {
         ASSERT_NE(f->FrameExtents(), (TFrameExtents{5, 30, 5, 5}));
     }
     const TFrameExtents e = byBounds->FrameExtents();
+    // A window manager applies the new client sizes some time later.
+    ProcessUntil([&] {
+        return FrameOnScreen(byBounds) == QRect(0, 0, 400, 300) &&
+               FrameOnScreen(byClient).topLeft() == QPoint(20, 20);
+    });
     // The bounds stay, the client area takes the rest ...
-    EXPECT_EQ(byBounds->Widget()->frameGeometry(), QRect(0, 0, 400, 300));
+    EXPECT_EQ(FrameOnScreen(byBounds), QRect(0, 0, 400, 300));
     EXPECT_EQ(byBounds->ClientWidth(), 400 - e.Left - e.Right);
     EXPECT_EQ(byBounds->ClientHeight(), 300 - e.Top - e.Bottom);
     EXPECT_EQ(byBounds->ClientWidget()->width(), byBounds->ClientWidth());
@@ -132,7 +142,7 @@ TEST_F(guiFrame, FrameOtherThanEstimatedKeepsWhatTheFormWasSizedBy) {
     EXPECT_EQ(byClient->ClientHeight(), 40);
     EXPECT_EQ(byClient->Width(), 303 + e.Left + e.Right);
     EXPECT_EQ(byClient->Left(), 20);
-    EXPECT_EQ(byClient->Widget()->frameGeometry().topLeft(), QPoint(20, 20));
+    EXPECT_EQ(FrameOnScreen(byClient).topLeft(), QPoint(20, 20));
     // Later windows start from the measured frame.
     EXPECT_EQ(TCustomForm::EstimatedFrameExtents(bsSizeable), e);
 }

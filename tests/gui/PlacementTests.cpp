@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
 #include <string>
@@ -18,6 +19,9 @@ namespace {
 const gdi::TRect kScreen1280 = gdi::Bounds(0, 0, 1280, 1024);
 // A second monitor to the right of the first, its top lower.
 const gdi::TRect kScreen1920 = gdi::Bounds(1280, 100, 1920, 1080);
+
+// The frame as the window system has it now.
+QRect FrameOnScreen(TCustomForm* f) { return f->Widget()->windowHandle()->frameGeometry(); }
 
 }  // namespace
 
@@ -78,7 +82,9 @@ TEST(guiPlaces, AWindowIsMovedWhollyOntoTheWorkAreaHoldingMostOfIt) {
         EXPECT_EQ(moved.Height(), c.bounds.Height());
         const gdi::TRect area = WorkAreaOf(moved, c.areas);
         const bool fits = c.bounds.Width() <= area.Width() && c.bounds.Height() <= area.Height();
-        if (!c.areas.empty()) EXPECT_EQ(WindowOnScreen(moved, c.areas), fits);
+        if (!c.areas.empty()) {
+            EXPECT_EQ(WindowOnScreen(moved, c.areas), fits);
+        }
     }
 }
 
@@ -202,9 +208,11 @@ TEST_F(guiFormPlaces, AFormOpensWhollyOnTheScreen) {
         f->SetPosition(c.position);
         f->Show();
         ProcessUntil([&] { return f->FrameExtentsMeasured(); });
+        const QPoint expected(c.expected.X, c.expected.Y);
+        ProcessUntil([&] { return FrameOnScreen(f.get()).topLeft() == expected; });
         EXPECT_EQ(f->Left(), c.expected.X);
         EXPECT_EQ(f->Top(), c.expected.Y);
-        EXPECT_EQ(f->Widget()->frameGeometry().topLeft(), QPoint(c.expected.X, c.expected.Y));
+        EXPECT_EQ(FrameOnScreen(f.get()).topLeft(), expected);
     }
 }
 
@@ -228,11 +236,75 @@ TEST_F(guiFormPlaces, ANativeWindowMadeBeforeItsFirstShowIsPlacedByItsFrame) {
         EXPECT_EQ(f->Widget()->geometry().topLeft(), QPoint(100 + assumed.Left, 200 + assumed.Top));
         f->Show();
         ASSERT_TRUE(ProcessUntil([&] { return f->FrameExtentsMeasured(); }));
-        ProcessUntil([&] { return f->Widget()->frameGeometry().topLeft() == QPoint(100, 200); });
-        EXPECT_EQ(f->Widget()->frameGeometry().topLeft(), QPoint(100, 200));
+        ProcessUntil([&] { return FrameOnScreen(f.get()).topLeft() == QPoint(100, 200); });
+        EXPECT_EQ(FrameOnScreen(f.get()).topLeft(), QPoint(100, 200));
         EXPECT_EQ(f->Left(), 100);
         EXPECT_EQ(f->Top(), 200);
         EXPECT_EQ(f->Width(), 300);
         EXPECT_EQ(f->Height(), 250);
+    }
+}
+
+namespace {
+
+// The window system's frame extents unseen for the scope, as before a window manager has framed
+// the windows; at its end they come, with no move or exposure of the windows.
+struct LateFrameExtents {
+    LateFrameExtents() { detail::HoldFrameExtents(true); }
+    ~LateFrameExtents() { detail::HoldFrameExtents(false); }
+    LateFrameExtents(const LateFrameExtents&) = delete;
+    LateFrameExtents& operator=(const LateFrameExtents&) = delete;
+};
+
+}  // namespace
+
+// Frame extents that come after the window is on the screen: until then the window counts as
+// unframed and its place is the client area's; once they come, the place is taken again from the
+// frame, whether or not the window moves.
+TEST_F(guiFormPlaces, FrameExtentsComingAfterTheExposureGiveThePlaceOfTheFrame) {
+    TForm* owner = nullptr;
+    app.CreateForm(owner);
+    owner->SetBounds(0, 0, 200, 100);
+    owner->Show();
+    struct Case {
+        const char* name;
+        bool nativeBeforeShow;
+    };
+    for (const Case& c : {Case{"a window made at its first show", false},
+                          Case{"a native window made before its first show", true}}) {
+        SCOPED_TRACE(c.name);
+        TCustomForm::ResetFrameEstimate({5, 30, 5, 5});
+        std::unique_ptr<TForm> f(CreateForm<TForm>(nullptr));
+        if (c.nativeBeforeShow) f->SetPopupParent(owner);
+        f->SetBounds(100, 200, 300, 250);
+        QRect client;
+        {
+            LateFrameExtents late;
+            f->Show();
+            ASSERT_TRUE(WaitExposed(f->Widget()));
+            ProcessFor(50);
+            EXPECT_FALSE(f->FrameExtentsMeasured());
+            client = f->Widget()->geometry();
+            if (!c.nativeBeforeShow) {
+                // Taken from the window as it stands, its client area for its frame.
+                EXPECT_EQ(QPoint(f->Left(), f->Top()), client.topLeft());
+                EXPECT_NE(QPoint(f->Left(), f->Top()), QPoint(100, 200));
+            }
+        }
+        ASSERT_TRUE(ProcessUntil([&] { return f->FrameExtentsMeasured(); }));
+        ProcessUntil([&] {
+            return FrameOnScreen(f.get()) ==
+                   QRect(f->Left(), f->Top(), f->Width(), f->Height());
+        });
+        const TFrameExtents e = f->FrameExtents();
+        EXPECT_NE(e, (TFrameExtents{5, 30, 5, 5}));
+        EXPECT_EQ(f->Left(), 100);
+        EXPECT_EQ(f->Top(), 200);
+        EXPECT_EQ(FrameOnScreen(f.get()), QRect(100, 200, 300, 250));
+        EXPECT_EQ(f->Widget()->geometry().topLeft(), QPoint(100 + e.Left, 200 + e.Top));
+        // A window placed at its first show stays where the window system put it.
+        if (!c.nativeBeforeShow) {
+            EXPECT_EQ(f->Widget()->geometry().topLeft(), client.topLeft());
+        }
     }
 }

@@ -24,7 +24,13 @@ QWindow* NativeWindow(const gui::TCustomForm* f) {
     return f->ClientWidget()->window()->windowHandle();
 }
 
-QRect FrameOf(const gui::TCustomForm* f) { return f->Widget()->frameGeometry(); }
+// The frame as the window system has it (Qt's frame geometry of a widget keeps the frame extents
+// it saw last, which may be none when the window manager gave them late).
+QRect FrameOf(const QWidget* w) {
+    const QWindow* window = w->windowHandle();
+    return window ? window->frameGeometry() : w->frameGeometry();
+}
+QRect FrameOf(const gui::TCustomForm* f) { return FrameOf(f->Widget()); }
 
 // Whether the window lies on the main window's title bar, menu bar or the controls left of the
 // map, as the window system shows them.
@@ -36,7 +42,7 @@ bool CoversControls(const gui::TCustomForm* f, const TFormFeldor* main) {
 }
 
 gdi::TRect Frame(const QWidget* w) {
-    const QRect r = w->frameGeometry();
+    const QRect r = FrameOf(w);
     return gdi::Bounds(r.x(), r.y(), r.width(), r.height());
 }
 
@@ -190,8 +196,11 @@ TEST_F(WindowPlaces, StoredPlacesAreKeptOnTheScreenAndBroughtBackFromOffIt) {
         EXPECT_EQ(Stored("MessLeft"), messLeft);
         EXPECT_EQ(Stored("SkriptTop"), skriptTop);
         if (c.kept) {
-            for (const auto& [key, value] : c.entries)
-                if (std::string(key) != "Left") EXPECT_EQ(Stored(key), std::stoi(value)) << key;
+            for (const auto& [key, value] : c.entries) {
+                if (std::string(key) != "Left") {
+                    EXPECT_EQ(Stored(key), std::stoi(value)) << key;
+                }
+            }
             EXPECT_EQ(Stored("Left"), mainLeft);
         }
     }
