@@ -365,7 +365,15 @@ void TFormFeldor::BuildControls() {
     LATest = MakeLabel(self, GBGeometrie, "", 8, 71);
     CBPlanes = Place(new gui::TComboBox(self), GBGeometrie, 8, 86, 120, 22);
     CBPlanes->SetText("-keine-");
-    CBPlanes->OnChange = [this](rtl::TObject* s) { CBPlaneshange(s); };
+    CBPlanes->OnChange = [this](rtl::TObject* s) {
+        // A plane switch holds the hourglass until the new map is on the screen, the closed
+        // drop-down list painted away before; typing on the way to a height changes nothing.
+        gui::TWaitCursor wait;
+        gui::RepaintUncovered();
+        const double shown = CurrentHeight;
+        CBPlaneshange(s);
+        if (CurrentHeight != shown) PaintNow();
+    };
     CBPlanes->OnKeyDown = [this](rtl::TObject* s, unsigned short& k, gui::TShiftState sh) {
         CBPlanesKeyDown(s, k, sh);
     };
