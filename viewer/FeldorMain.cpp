@@ -366,10 +366,11 @@ void TFormFeldor::BuildControls() {
     CBPlanes = Place(new gui::TComboBox(self), GBGeometrie, 8, 86, 120, 22);
     CBPlanes->SetText("-keine-");
     CBPlanes->OnChange = [this](rtl::TObject* s) {
-        // A plane switch holds the hourglass until the new map is on the screen, the closed
-        // drop-down list painted away before; typing on the way to a height changes nothing.
+        // A plane switch holds the hourglass until the new map is on the screen. A plane chosen
+        // in the drop-down list (its text is an item's) has the closed list painted away first;
+        // typing on the way to a height waits for nothing.
         gui::TWaitCursor wait;
-        gui::RepaintUncovered();
+        if (CBPlanes->Items()->IndexOf(CBPlanes->Text()) >= 0) gui::RepaintUncovered();
         const double shown = CurrentHeight;
         CBPlaneshange(s);
         if (CurrentHeight != shown) PaintNow();
