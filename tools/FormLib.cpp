@@ -14,13 +14,32 @@
 
 namespace {
 
-// A tool window built under the wait cursor: some measure the processor's clock as they open.
-// A modal one is shown after the cursor is back.
+// A modal tool window: the hourglass goes up at the command (after the closed menu has been
+// painted away), stays over the building of the window (some measure the processor's clock as
+// they open) and goes once the window is on the screen.
 template <class Form>
-Form* BuildWindow()
+void RunModalTool()
+{
+    std::unique_ptr<Form> form;
+    {
+        gui::TWaitCursor wait;
+        gui::RepaintUncovered();
+        form.reset(gui::CreateForm<Form>(nullptr));
+        gui::WaitUntilPainted(form->Widget());
+    }
+    form->ShowModal();
+}
+
+// A non-modal tool window, placed by Cascade, under the hourglass until it is on the screen.
+template <class Form>
+void ShowTool(gui::TFormCascade& Cascade)
 {
     gui::TWaitCursor wait;
-    return gui::CreateForm<Form>(nullptr);
+    gui::RepaintUncovered();
+    auto* form = gui::CreateForm<Form>(nullptr);
+    Cascade.Place(form);
+    form->Show();
+    form->PaintNow();
 }
 
 }  // namespace
@@ -39,8 +58,7 @@ bool ExecuteTextSaveDialog(std::string& FileName)
 
 void ShowGrenzwerttabelle()
 {
-    std::unique_ptr<TFormGrenzwerttabelle> Form(BuildWindow<TFormGrenzwerttabelle>());
-    Form->ShowModal();
+    RunModalTool<TFormGrenzwerttabelle>();
 }
 
 bool AskYesNo(const std::string& Caption, const std::string& Question)
@@ -53,36 +71,27 @@ bool AskYesNo(const std::string& Caption, const std::string& Question)
 
 void ShowSchwingkreis()
 {
-    std::unique_ptr<TFormSchwingkreis> Form(BuildWindow<TFormSchwingkreis>());
-    Form->ShowModal();
+    RunModalTool<TFormSchwingkreis>();
 }
 
 void ShowZweidrahtleitung()
 {
-    std::unique_ptr<TFormZweidrahtleitung> Form(BuildWindow<TFormZweidrahtleitung>());
-    Form->ShowModal();
+    RunModalTool<TFormZweidrahtleitung>();
 }
 
 void ShowDecimalSeperator()
 {
-    std::unique_ptr<TFormDecimalSeperator> Form(BuildWindow<TFormDecimalSeperator>());
-    Form->ShowModal();
+    RunModalTool<TFormDecimalSeperator>();
 }
 
 void ShowSysInfo()
 {
     static gui::TFormCascade cascade;
-    gui::TWaitCursor wait;
-    auto* form = gui::CreateForm<TFormSysInfo>(nullptr);
-    cascade.Place(form);
-    form->Show();
+    ShowTool<TFormSysInfo>(cascade);
 }
 
 void ShowKoaxCalc()
 {
     static gui::TFormCascade cascade;
-    gui::TWaitCursor wait;
-    auto* form = gui::CreateForm<TFormKoaxCalc>(nullptr);
-    cascade.Place(form);
-    form->Show();
+    ShowTool<TFormKoaxCalc>(cascade);
 }

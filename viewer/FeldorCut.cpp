@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/DebugLib.h"
@@ -109,8 +110,13 @@ void TFormFeldor::MISchnittDefinitionClick(rtl::TObject*) {
 }
 
 void TFormFeldor::MIVerticalClick(rtl::TObject*) {
+    // The hourglass from the command until the section is on the screen; the closed menu is
+    // painted away first. A refusal's box comes with the normal cursor.
+    std::optional<gui::TWaitCursor> wait(std::in_place);
+    gui::RepaintUncovered();
     const std::string refusal = SectionRefusal();
     if (!refusal.empty()) {
+        wait.reset();
         msgWarning(refusal);
         return;
     }
@@ -134,6 +140,7 @@ void TFormFeldor::MIVerticalClick(rtl::TObject*) {
     section->Show();
     try {
         section->VertAfterStart();
+        section->PaintNow();
     } catch (...) {
         // A section that could not be built is not left open.
         section->Release();

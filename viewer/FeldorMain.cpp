@@ -365,7 +365,16 @@ void TFormFeldor::BuildControls() {
     LATest = MakeLabel(self, GBGeometrie, "", 8, 71);
     CBPlanes = Place(new gui::TComboBox(self), GBGeometrie, 8, 86, 120, 22);
     CBPlanes->SetText("-keine-");
-    CBPlanes->OnChange = [this](rtl::TObject* s) { CBPlaneshange(s); };
+    CBPlanes->OnChange = [this](rtl::TObject* s) {
+        // A plane switch holds the hourglass until the new map is on the screen. A plane chosen
+        // in the drop-down list (its text is an item's) has the closed list painted away first;
+        // typing on the way to a height waits for nothing.
+        gui::TWaitCursor wait;
+        if (CBPlanes->Items()->IndexOf(CBPlanes->Text()) >= 0) gui::RepaintUncovered();
+        const double shown = CurrentHeight;
+        CBPlaneshange(s);
+        if (CurrentHeight != shown) PaintNow();
+    };
     CBPlanes->OnKeyDown = [this](rtl::TObject* s, unsigned short& k, gui::TShiftState sh) {
         CBPlanesKeyDown(s, k, sh);
     };

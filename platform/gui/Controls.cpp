@@ -1,17 +1,21 @@
 // TControl, TWinControl, the painted controls, the screen and the input routing from Qt.
 #include "platform/gui/Controls.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
 #include <QStyleHints>
+#include <QThread>
 #include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/gui/QtSupport.h"
 
@@ -1693,6 +1697,70 @@ TWaitCursor::TWaitCursor(TCursor Kind) : hourGlass_(Kind != crAppStart) {
 TWaitCursor::~TWaitCursor() {
     --(hourGlass_ ? Waits().hourGlass : Waits().appStart);
     ShowScreenCursor();
+}
+
+namespace {
+
+// The hourglass until its window's next paint has been done (all of the window is painted in one
+// pass, so the cursor goes once control is back in the event loop), or it is hidden.
+class PaintWait : public QObject {
+public:
+    explicit PaintWait(QWidget* window) : QObject(window), window_(window) {
+        qApp->installEventFilter(this);
+    }
+    ~PaintWait() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (!wait_ || !object->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(object);
+        if (event->type() == QEvent::Paint && widget->window() == window_ && !ending_) {
+            ending_ = true;
+            QTimer::singleShot(0, this, [this] { End(); });
+        } else if (event->type() == QEvent::Hide && widget == window_) {
+            End();
+        }
+        return false;
+    }
+
+private:
+    void End() {
+        wait_.reset();
+        deleteLater();
+    }
+    QWidget* window_;
+    std::optional<TWaitCursor> wait_{std::in_place};
+    bool ending_ = false;
+};
+
+}  // namespace
+
+void WaitUntilPainted(QWidget* Window) {
+    if (!Window) return;
+    EnsureQtApplication();
+    new PaintWait(Window->window());
+}
+
+void RepaintUncovered() {
+    EnsureQtApplication();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    // The window system reports the uncovered part as exposed; painting it is done at once.
+    struct ExposeSeen : QObject {
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Expose) seen = true;
+            return false;
+        }
+    } filter;
+    qApp->installEventFilter(&filter);
+    QElapsedTimer waited;
+    waited.start();
+    while (!filter.seen && waited.elapsed() < 40) {
+        QThread::msleep(2);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    qApp->removeEventFilter(&filter);
 }
 
 int TScreen::Width() const {

@@ -533,6 +533,17 @@ private:
     bool hourGlass_;
 };
 
+// Holds the hourglass from now until Window (a top-level window) has been painted on the screen
+// once more, or is hidden unseen, or is destroyed; it may outlive the scope that makes it (a
+// window shown non-modally is painted once the event loop runs). Make it before the window is
+// shown; a modal window keeps it while its own loop runs.
+void WaitUntilPainted(QWidget* Window);
+
+// Lets the window system's paints through (user input stays queued) so that what a menu or a
+// drop-down list that has just closed covered is painted again before work holds the program
+// up: on a display it waits for that repaint, at most 40 ms.
+void RepaintUncovered();
+
 // Controls are drawn in the 3-D (new) style.
 inline constexpr bool NewStyleControls = true;
 

@@ -1,9 +1,14 @@
 // The wait cursors over the program's windows, and the screen cursor beside them.
 #include <QCursor>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QThread>
+#include <QWidget>
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/gui/Controls.h"
 #include "tests/gui/GuiFixture.h"
@@ -79,4 +84,44 @@ TEST_F(guiWaitCursor, ScreenCursorGoesBeforeTheWaitCursor) {
     EXPECT_EQ(Screen()->Cursor(), crDrag);
     Screen()->SetCursor(crDefault);
     EXPECT_EQ(Shown(), -1);
+}
+
+TEST_F(guiWaitCursor, WaitUntilPaintedLastsUntilTheWindowIsPaintedOrGone) {
+    // Painted: the hourglass is over the window's first paint and goes after it.
+    QWidget shown;
+    std::vector<int> atPaint;
+    struct Watch : QObject {
+        QWidget* window;
+        std::vector<int>* cursors;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (o == window && e->type() == QEvent::Paint) cursors->push_back(Shown());
+            return false;
+        }
+    } watch;
+    watch.window = &shown;
+    watch.cursors = &atPaint;
+    shown.installEventFilter(&watch);
+    WaitUntilPainted(&shown);
+    EXPECT_EQ(Shown(), Qt::WaitCursor);
+    shown.show();
+    for (int i = 0; i < 2000 && (atPaint.empty() || Shown() != -1); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    ASSERT_FALSE(atPaint.empty());
+    EXPECT_EQ(atPaint.front(), Qt::WaitCursor);
+    EXPECT_EQ(Shown(), -1);
+
+    // Never painted: hidden again, or destroyed, ends it as well.
+    {
+        auto hidden = std::make_unique<QWidget>();
+        hidden->show();
+        WaitUntilPainted(hidden.get());
+        hidden->hide();
+        EXPECT_EQ(Shown(), -1);
+        WaitUntilPainted(hidden.get());
+        EXPECT_EQ(Shown(), Qt::WaitCursor);
+        hidden.reset();
+        EXPECT_EQ(Shown(), -1);
+    }
 }

@@ -376,6 +376,13 @@ TEST_F(Services, ToolWindowsAreBuiltUnderTheWaitCursor) {
     gui::ScriptedPresenter presenter;
     int whileModal = 0;
     presenter.formHandler = [&](gui::TCustomForm&) {
+        // The modal loop: the hourglass goes once the window is on the screen.
+        QElapsedTimer waited;
+        waited.start();
+        while (Shown() != -1 && waited.elapsed() < 5000) {
+            app.ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         whileModal = Shown();
         return gui::mrCancel;
     };
@@ -402,7 +409,8 @@ TEST_F(Services, ToolWindowsAreBuiltUnderTheWaitCursor) {
             whileBuilt = watch.seen;
         }
         EXPECT_EQ(whileBuilt, std::optional<int>(Qt::WaitCursor));
-        // The modal window is used with the normal cursor, and a non-modal one once it shows.
+        // The modal window is used with the normal cursor once it is on the screen, and a
+        // non-modal one once the launcher returns.
         if (l.modal) EXPECT_EQ(whileModal, -1);
         EXPECT_EQ(Shown(), -1);
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -13,8 +14,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "CursorAtBox.h"
 #include "ViewerFixture.h"
 #include "components/base/kitapp.h"
 #include "platform/sys/Shell.h"
@@ -158,6 +161,70 @@ TEST_F(InfoToolsMenu, TermsOfUseWindowIsBuiltAnewEachTime) {
     ASSERT_EQ(lines.size(), 19u);
     for (std::size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i] == "\r" || lines[i].empty(), i % 2 == 1) << i;
+}
+
+// Records, at each paint of a widget, its window and the cursor over the program.
+class ToolPaintWatch : public QObject {
+public:
+    ToolPaintWatch() { qApp->installEventFilter(this); }
+    ~ToolPaintWatch() override { qApp->removeEventFilter(this); }
+    // The cursors at the paints of Window, in order.
+    std::vector<int> At(const QWidget* Window) const {
+        std::vector<int> result;
+        for (const auto& [window, cursor] : seen_)
+            if (window == Window) result.push_back(cursor);
+        return result;
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint && object->isWidgetType())
+            seen_.emplace_back(static_cast<QWidget*>(object)->window(), Shown());
+        return false;
+    }
+
+private:
+    std::vector<std::pair<const QWidget*, int>> seen_;
+};
+
+// The hourglass goes up at the command and stays until the tool window is on the screen (its
+// first paint, seen while the window is up), and goes then, also while a modal one is open.
+TEST_F(InfoToolsMenu, ToolWindowsHoldTheHourglassUntilTheyArePainted) {
+    StartUp();
+    for (gui::TMenuItem* item :
+         {form->MIDezimaltrennzeichen, form->MIZweidrahtleitung, form->MIBEMFVGrenzwerte}) {
+        SCOPED_TRACE(item->Caption());
+        ToolPaintWatch watch;
+        std::vector<int> painted;
+        int afterPaint = -2;
+        presenter->formHandler = [&](gui::TCustomForm& f) {
+            // The modal loop: events until the window has been painted, then a few more.
+            const QWidget* window = f.Widget()->window();
+            PumpUntil([&] { return !watch.At(window).empty(); });
+            for (int i = 0; i < 5; ++i) app->ProcessMessages();
+            painted = watch.At(window);
+            afterPaint = Shown();
+            return gui::mrCancel;
+        };
+        gui::InvokeHandler(form, [&] { item->Click(); });
+        ASSERT_FALSE(painted.empty());
+        EXPECT_EQ(painted.front(), Qt::WaitCursor);
+        EXPECT_EQ(afterPaint, -1);
+        EXPECT_EQ(Shown(), -1);
+    }
+
+    ToolPaintWatch watch;
+    gui::InvokeHandler(form, [&] { form->MISysInfo->Click(); });
+    QWidget* sysInfo = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle().startsWith("Systeminformationen")) sysInfo = w;
+    ASSERT_NE(sysInfo, nullptr);
+    const std::vector<int> painted = watch.At(sysInfo);
+    ASSERT_FALSE(painted.empty()) << "on the screen when the command returns";
+    EXPECT_EQ(painted.front(), Qt::WaitCursor);
+    EXPECT_EQ(Shown(), -1);
+    sysInfo->close();
+    app->ProcessMessages();
 }
 
 TEST_F(InfoToolsMenu, EveryToolOpensItsWindow) {
