@@ -58,11 +58,8 @@ void BM_PlaneSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaneSwitch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Arg: the side of the square plane.
-void BM_PlaneSwitchLarge(benchmark::State& state) {
-    const int side = static_cast<int>(state.range(0));
-    FillPointSet(2, side, side);
-    DebugMode = false;
+// Switches between the planes at 1 and 2 m, each of Side x Side points, and draws each.
+void SwitchPlanes(benchmark::State& state, int side) {
     int plane = 0;
     for (auto _ : state) {
         plane = 1 - plane;
@@ -71,6 +68,14 @@ void BM_PlaneSwitchLarge(benchmark::State& state) {
         benchmark::DoNotOptimize(CurrentPlane->Count());
     }
     if (CurrentPlane->Count() != side * side) state.SkipWithError("wrong plane size");
+}
+
+// Arg: the side of the square plane.
+void BM_PlaneSwitchLarge(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    FillPointSet(2, side, side);
+    DebugMode = false;
+    SwitchPlanes(state, side);
     state.counters["points"] = PointCount();
 }
 BENCHMARK(BM_PlaneSwitchLarge)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -94,14 +99,7 @@ void BM_PlaneSwitchQuarterMetre(benchmark::State& state) {
     PowerShow = 750;
     FieldShown = true;
     DebugMode = false;
-    int plane = 0;
-    for (auto _ : state) {
-        plane = 1 - plane;
-        CurrentPlane = form->LoadPlane(1 + plane, 0);
-        form->FeldShow2();
-        benchmark::DoNotOptimize(CurrentPlane->Count());
-    }
-    if (CurrentPlane->Count() != side * side) state.SkipWithError("wrong plane size");
+    SwitchPlanes(state, side);
     state.counters["pixels"] = static_cast<double>(form->ImageFeld->Picture()->Bitmap()->Width()) *
                                form->ImageFeld->Picture()->Bitmap()->Height();
 }
