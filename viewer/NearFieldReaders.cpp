@@ -1072,78 +1072,137 @@ long long LinesIn(long long count, long long from, long long to) {
 
 // ---- EZNEC --------------------------------------------------------------------------------
 
-// A power line: "Power" and '=' ("Power = 100 watts"), blanks between them as they come. A
-// description at the start of a line ("Powerline noise 40m-Dipol") is none.
-bool IsEznecPowerLine(std::string_view s) {
-    if (!s.starts_with("Power")) return false;
-    std::size_t i = 5;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    return i < s.size() && s[i] == '=';
+// Words of a line: runs of characters above ' ' (blanks, tabs and controls separate), and with
+// Eq '=' separating too. From Pos; empty at the end of the line.
+std::string_view NextEznecWord(std::string_view s, std::size_t& pos, bool eq = false) {
+    const auto sep = [eq](char ch) { return static_cast<unsigned char>(ch) <= ' ' || (eq && ch == '='); };
+    while (pos < s.size() && sep(s[pos])) ++pos;
+    const std::size_t b = pos;
+    while (pos < s.size() && !sep(s[pos])) ++pos;
+    return s.substr(b, pos - b);
 }
 
-// A line that names the field: "Electric (E) Field ..." or "Electric Field ..." (Magnetic, (H)
-// alike), the name ending the line or followed by a blank or '('. "Electric fence 80m" is none.
-bool NamesEznecField(std::string_view s, std::string_view kind, std::string_view letter) {
-    if (!s.starts_with(kind)) return false;
-    s.remove_prefix(kind.size());
-    if (s.starts_with(letter)) s.remove_prefix(letter.size());
-    if (!s.starts_with(" Field")) return false;
-    s.remove_prefix(6);
-    return s.empty() || s[0] == ' ' || s[0] == '\t' || s[0] == '(';
-}
-
-// What the EZNEC reader needs to know of the lines before it reads the points: the first power
-// line, the first line naming the electric and the magnetic field, and the first line beginning
-// with "X (", the column title (-1: none).
-struct EznecFacts {
-    long long power = -1, magnet = -1, electr = -1, columns = -1;
-    void operator()(long long i, std::string_view s) {
-        if (power < 0 && IsEznecPowerLine(s)) power = i;
-        if (columns < 0 && s.starts_with("X (")) columns = i;
-        if (s.empty() || (s[0] != 'M' && s[0] != 'E')) return;  // most lines: data
-        if (magnet < 0 && NamesEznecField(s, "Magnetic", " (H)")) magnet = i;
-        if (electr < 0 && NamesEznecField(s, "Electric", " (E)")) electr = i;
+// A word written as a decimal number: a sign, digits with one '.' or ',', an exponent.
+bool IsEznecNumberWord(std::string_view w) {
+    std::size_t i = 0, digits = 0;
+    const auto digit = [&w](std::size_t k) { return k < w.size() && w[k] >= '0' && w[k] <= '9'; };
+    if (i < w.size() && (w[i] == '+' || w[i] == '-')) ++i;
+    for (; digit(i); ++i) ++digits;
+    if (i < w.size() && (w[i] == '.' || w[i] == ',')) ++i;
+    for (; digit(i); ++i) ++digits;
+    if (digits == 0) return false;
+    if (i < w.size() && (w[i] == 'E' || w[i] == 'e')) {
+        ++i;
+        if (i < w.size() && (w[i] == '+' || w[i] == '-')) ++i;
+        if (!digit(i)) return false;
+        while (digit(i)) ++i;
     }
-};
+    return i == w.size();
+}
 
-// The column title names seven columns: x, y and z in metres, then the magnitudes of the x, y
-// and z components and the total ("Ex Mag ... Etot", "Ex ... E total"). A word beginning with
-// X, Y, Z, E or H starts a column, a word in parentheses is its unit, any other word continues
-// its name. Another unit of the coordinates, a phase column or a number of columns other than
-// seven is refused: the values would be read as what they are not.
-void CheckEznecColumns(std::string_view title) {
-    struct Column {
-        std::string_view name, unit;
+// A data line begins with three numbers (x, y, z); a description such as "144 MHz Yagi" does not.
+bool IsEznecDataLine(std::string_view s) {
+    std::size_t pos = 0;
+    for (int k = 0; k < 3; ++k)
+        if (!IsEznecNumberWord(NextEznecWord(s, pos))) return false;
+    return true;
+}
+
+// What the EZNEC reader needs to know of the lines before it reads the points. The column title
+// is the last line beginning with "X" before the first data line (a description "X-Beam 20m"
+// stands before the real title). Of the lines before the title, the last one beginning with
+// "Power", "Magnet" and "Electr" counts: the engine writes its power and field-type lines after
+// the description, which therefore decides only in a file without such a line of its own.
+struct EznecFacts {
+    struct Header {
+        long long power = -1, magnet = -1, electr = -1;
     };
-    Column cols[8];
-    int n = 0;
-    bool phase = false;
-    std::size_t i = 0;
-    while (i < title.size()) {
-        while (i < title.size() && static_cast<unsigned char>(title[i]) <= ' ') ++i;
-        if (i == title.size()) break;
-        const std::size_t b = i;
-        while (i < title.size() && static_cast<unsigned char>(title[i]) > ' ') ++i;
-        const std::string_view w = title.substr(b, i - b);
-        const auto lower = [&w](std::size_t k) { return static_cast<char>(w[k] | 0x20); };
-        if (w.size() >= 2 && ((lower(0) == 'p' && lower(1) == 'h') || (lower(0) == 'd' && lower(1) == 'e')))
-            phase = true;  // "Phase", "Ph", "Deg"
-        if (w[0] == '(' && n > 0) {
-            if (cols[n - 1].unit.empty()) cols[n - 1].unit = w;
-        } else if (std::string_view("XYZEH").find(w[0]) != std::string_view::npos || n == 0) {
-            if (n == 8) break;
-            cols[n++] = {w, {}};
+    long long columns = -1, data = -1;  // -1: none
+    void operator()(long long i, std::string_view s) {
+        if (data >= 0 || s.empty()) return;  // the points: nothing more to learn
+        switch (s[0]) {
+        case 'X':
+            columns = i;
+            atTitle_ = seen_;
+            return;
+        case 'P':
+            if (s.starts_with("Power")) seen_.power = i;
+            return;
+        case 'M':
+            if (s.starts_with("Magnet")) seen_.magnet = i;
+            return;
+        case 'E':
+            if (s.starts_with("Electr")) seen_.electr = i;
+            return;
+        default:
+            if (IsEznecDataLine(s)) data = i;
         }
     }
-    bool ok = n == 7 && !phase;
-    for (int a = 0; ok && a < 3; ++a)
-        ok = cols[a].name == std::string_view("XYZ").substr(static_cast<std::size_t>(a), 1) &&
-             (cols[a].unit.empty() || cols[a].unit == "(m)");
-    if (!ok)
+    // The header lines before the column title (before the first data line without one).
+    const Header& Lines() const { return columns >= 0 ? atTitle_ : seen_; }
+
+private:
+    Header seen_, atTitle_;
+};
+
+constexpr const char* kEznecColumnsRead =
+    "die Koordinaten X, Y, Z in Metern und die Beträge der x-, y- und z-Komponente und des Gesamtfelds";
+
+std::string LowerAscii(std::string_view s) {
+    std::string r(s);
+    for (char& ch : r)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch | 0x20);
+    return r;
+}
+
+// The column title may name the seven columns in any words ("Ex Mag", "Ex", "Tot", "|E|",
+// "Total Mag", none at all). It is refused only where it states other columns: a length unit
+// other than metres, "(ft)", "[in]", "(wl)" ..., or a phase or angle column ("Phase", "Pha",
+// "Deg", "(deg)", "Ang", "°"). The values would be read as what they are not.
+void CheckEznecColumns(std::string_view title) {
+    static constexpr std::string_view otherLengths[] = {"ft",   "feet", "foot", "in", "inch", "inches",
+                                                        "cm",   "mm",   "km",   "wl", "yd",   "\xCE\xBB"};
+    const auto letter = [](char ch) { return static_cast<unsigned char>((ch | 0x20) - 'a') < 26; };
+    bool other = title.find("\xC2\xB0") != std::string_view::npos;  // °
+    for (std::size_t i = 0; !other && i < title.size(); ++i) {
+        const char open = title[i];
+        if (open == '(' || open == '[') {
+            const std::size_t close = title.find(open == '(' ? ')' : ']', i + 1);
+            std::size_t pos = 0;
+            const std::string unit =
+                LowerAscii(title.substr(i + 1, close == std::string_view::npos ? close : close - i - 1));
+            const std::string_view word = NextEznecWord(unit, pos);
+            other = NextEznecWord(unit, pos).empty() &&
+                    std::find(std::begin(otherLengths), std::end(otherLengths), word) != std::end(otherLengths);
+        } else if (letter(open) && (i == 0 || !letter(title[i - 1]))) {
+            std::size_t e = i;
+            while (e < title.size() && letter(title[e])) ++e;
+            const std::string word = LowerAscii(title.substr(i, e - i));
+            other = word.starts_with("ph") || word.starts_with("deg") || word.starts_with("ang") ||
+                    word == "rad";
+        }
+    }
+    if (other)
         throw rtl::EReadError("Die Spaltenüberschrift „" + TrimRightSpaces(std::string(title)) +
-                              "“ beschreibt andere Spalten, als das Programm liest: die Koordinaten "
-                              "X, Y, Z in Metern und die Beträge der x-, y- und z-Komponente und "
-                              "des Gesamtfelds");
+                              "“ beschreibt andere Spalten, als das Programm liest: " + kEznecColumnsRead);
+}
+
+// The first data line holds seven numbers. A line of numbers only with another count (a
+// magnitude-and-phase file, six columns) is refused with the title; an empty line or one holding
+// text is left to the reader, which says what it lacks or names the word; the last line of a file
+// cut short may lack its last words.
+void CheckEznecDataWords(std::string_view title, std::string_view line, bool open) {
+    std::size_t pos = 0;
+    int n = 0;
+    for (std::string_view w = NextEznecWord(line, pos); !w.empty(); w = NextEznecWord(line, pos)) {
+        if (!IsEznecNumberWord(w)) return;
+        ++n;
+    }
+    if (n == 0 || n == 7 || (open && n < 7)) return;
+    throw rtl::EReadError(rtl::Format("Die erste Datenzeile unter der Spaltenüberschrift „%s“ enthält %d "
+                                      "Zahlen; das Programm liest Zeilen mit 7 Zahlen: ",
+                                      TrimRightSpaces(std::string(title)), n) +
+                          kEznecColumnsRead);
 }
 
 void DropLastLine(NearFieldText& l) { l.Delete(l.Count() - 1); }
@@ -1151,6 +1210,18 @@ void DropLastLine(LineStream&) {}  // the reader stops before it
 
 constexpr Expected kEznecPower{"die Leistung", "„Power = 100 watts“", kEznecFile};
 constexpr Expected kEznecData{kFieldLine, nullptr, kEznecFile, true};
+
+// The power of a line beginning with "Power": its first word that starts like a number
+// ("Power = 1.5E+03 watts": 1500), whole, with '.' as decimal separator too; a word that is no
+// number, or none, is refused.
+double EznecPower(std::string_view line, const Expected& e) {
+    std::size_t pos = 0;
+    NextEznecWord(line, pos, true);  // "Power"
+    for (std::string_view w = NextEznecWord(line, pos, true); !w.empty(); w = NextEznecWord(line, pos, true))
+        if ((w[0] >= '0' && w[0] <= '9') || w[0] == '+' || w[0] == '-' || w[0] == '.' || w[0] == ',')
+            return WordToDouble(w, e, w, pos == line.size());
+    RaiseMissing(e);
+}
 
 template <class Lines>
 void ParseEznec(Lines& l, const EznecFacts& f, ReaderContext& c) {
@@ -1163,30 +1234,31 @@ void ParseEznec(Lines& l, const EznecFacts& f, ReaderContext& c) {
     const auto within = [last](long long i) { return i >= 0 && i <= last; };
     // The line the file ends in, when no line end follows it (-1: none read).
     const long long open = l.LastLineOpen() && l.Count() - 1 <= last ? last : -1;
+    const EznecFacts::Header& h = f.Lines();
 
-    // Power: the first word of digits and commas in the first power line, with '.' taken as
-    // decimal separator too (the index error when there is no such line). Without the lines that
-    // follow it in a whole file the file may have been cut before it.
-    if (!within(f.power)) {
-        const bool cut = !within(f.columns) && !within(f.electr) && !within(f.magnet);
+    // Power (the index error when there is no such line). Without the lines that follow it in a
+    // whole file the file may have been cut before it.
+    if (!within(h.power)) {
+        const bool cut = !within(f.columns) && !within(h.electr) && !within(h.magnet);
         RaiseNoLine("Die Datei enthält keine Zeile „Power = … watts“" + FormatTail(kEznecData, cut));
     }
-    c.Line = f.power;
-    const Expected power = f.power == open ? CutShort(kEznecPower) : kEznecPower;
-    const std::string pline = DotToComma(std::string(l[f.power]));
-    const StringArray pw = StrSplitWords(pline, DigitsComma);
-    if (pw.Length() == 0) RaiseMissing(power);
-    // The power word holds no '.' any more: its conversion is the usual one.
-    SetFilePower(c, WordToDouble(pw[0], power, pw[0], pw.Length() == 1 && pline.ends_with(pw[0])));
+    c.Line = h.power;
+    SetFilePower(c, EznecPower(l[h.power], h.power == open ? CutShort(kEznecPower) : kEznecPower));
     c.Line = -1;
 
-    const bool magnetic = within(f.magnet) && !within(f.electr);
+    // Of a "Magnet" and an "Electr" line the later one decides; neither: electric.
+    const bool magnetic = within(h.magnet) && !(within(h.electr) && h.electr > h.magnet);
+    const long long first = (within(f.columns) ? f.columns : last + 1) + 1;
     if (within(f.columns)) {
         c.Line = f.columns;
-        CheckEznecColumns(l[f.columns]);
+        const std::string title(l[f.columns]);
+        CheckEznecColumns(title);
+        if (within(first)) {
+            c.Line = first;
+            CheckEznecDataWords(title, l[first], first == open);
+        }
         c.Line = -1;
     }
-    const long long first = (within(f.columns) ? f.columns : last + 1) + 1;
 
     const bool fast = FastPathAllowed();
     c.Points.Reserve(LinesIn(l.Count(), first, last));

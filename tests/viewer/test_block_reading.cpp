@@ -143,11 +143,13 @@ protected:
 TEST_F(GeneratedFiles, ReadAsTheWholeTextWhereverTheBlocksEnd) {
     std::mt19937 rng(3);
     const char* ends[] = {"\n", "\r\n", "\r"};
-    const auto point = [&rng](std::string& t, int i, const char* end) {
+    // Ten numbers as a NEC report's line has them; Seven: as an EZNEC line.
+    const auto point = [&rng](std::string& t, int i, const char* end, bool seven = false) {
         std::uniform_real_distribution<double> v(-30, 30);
         t += std::to_string(i % 50 * 0.5) + " " + std::to_string(i / 50 * 0.5) + " 2.5  " +
-             std::to_string(std::abs(v(rng))) + " 1.0E-01 " + std::to_string(std::abs(v(rng))) + " 12 " +
-             std::to_string(v(rng)) + " 0.5 " + std::to_string(std::abs(v(rng))) + end;
+             std::to_string(std::abs(v(rng))) + " 1.0E-01 " + std::to_string(std::abs(v(rng))) +
+             (seven ? "" : " 12 " + std::to_string(v(rng)) + " 0.5") + " " + std::to_string(std::abs(v(rng))) +
+             end;
     };
     for (int variant = 0; variant < 6; ++variant) {
         const char* end = ends[variant % 3];
@@ -160,7 +162,7 @@ TEST_F(GeneratedFiles, ReadAsTheWholeTextWhereverTheBlocksEnd) {
         ez += std::string("Title") + e() + "Power = 100 watts" + e() + "Electric Field" + e() +
               "X (m) Y (m) Z (m) Ex Ey Ez E" + e();
         for (int i = 0; i < 12000; ++i) {
-            point(ez, i, e());
+            point(ez, i, e(), true);
             if (variant == 5 && i == 9000) ez += "1 2 3 4 5 6 7 \xFC" + std::string(e());
         }
         if (variant == 2) ez += std::string(MaxLineLength - 13, ' ') + "1 1 1 1 1 1 1" + e();

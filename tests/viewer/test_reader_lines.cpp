@@ -73,19 +73,26 @@ const std::string kLines = "-1.00000   2.00000    3.00000    0.10000    0.20000 
 
 }  // namespace
 
-// Descriptions at the start of line 3 that begin like the header's lines change nothing.
+// Descriptions at the start of line 3 that begin like the header's lines change nothing: the
+// engine's own power, field-type and title lines follow them.
 TEST(EznecHeaderLines, DescriptionsAreNoHeaderLines) {
     struct Case {
         std::string description;
         bool electric;
     } cases[] = {
         {"Powerline noise 40m-Dipol", true},
+        {"Power = 5 W QRP-Dipol", true},
+        {"Power = 5 W QRP-Dipol", false},
         {"X-Beam 20m", true},
+        {"X-Beam 20m", false},
         {"Electric fence 80m", false},
+        {"Electric Field meter 2m", false},
         {"Magnetic loop 40m", true},
+        {"Magnetic Field probe 6m", true},
+        {"144 MHz Yagi", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.description);
+        SCOPED_TRACE(c.description + (c.electric ? " (E)" : " (H)"));
         LineRun r;
         NearFieldText t = NearFieldText::FromText(EznecHead(c.description, c.electric) + kLines);
         ReadEznec(t, r.ctx);
@@ -97,9 +104,10 @@ TEST(EznecHeaderLines, DescriptionsAreNoHeaderLines) {
     }
 }
 
-// Field lines in the other layout of this format ("Electric Field", "Magnetic Field") and in the
-// synthetic one; a line that only begins with the word is none.
-TEST(EznecHeaderLines, FieldTypeFromTheLineNamingTheField) {
+// The field type comes from the lines beginning with "Magnet" or "Electr" before the column
+// title, however the rest is written; of both, the later one (the engine writes its line after
+// the description). Only the exact beginning counts.
+TEST(EznecHeaderLines, FieldTypeFromTheLastLineNamingTheField) {
     const std::string head = "Power = 100 watts\n";
     const std::string cols = "X (m)  Y (m)  Z (m)  Hx  Hy  Hz  H\n";
     const struct {
@@ -109,9 +117,17 @@ TEST(EznecHeaderLines, FieldTypeFromTheLineNamingTheField) {
         {"Magnetic (H) Field (A/m RMS)\n", 103},
         {"Magnetic Field (A/m, RMS)\n", 103},
         {"Magnetic Field\n", 103},
+        {"Magnetic field (A/m, RMS)\n", 103},
+        {"Magnetic Near Field\n", 103},
+        {"Magnetic  Field\n", 103},
+        {"Magnetic\tField\n", 103},
+        {"Magnetic-Field\n", 103},
+        {"Magnetic(H) Field\n", 103},
         {"Electric fence 80m\nMagnetic Field (A/m, RMS)\n", 103},
-        {"Magnetic Field (A/m, RMS)\nElectric Field (V/m, RMS)\n", 3},  // both: electric
-        {"Magnetics\nMagnetic-Field\n", 3},                               // neither: electric
+        {"Magnetic Field (A/m, RMS)\nElectric Field (V/m, RMS)\n", 3},
+        {"Electric Field (V/m, RMS)\nMagnetic Field (A/m, RMS)\n", 103},
+        {"Electric (E) Field (V/m RMS)\n", 3},
+        {"MAGNETIC FIELD (A/m, RMS)\n Magnetic Field (A/m, RMS)\nmagnetic field\n", 3},  // neither: electric
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
@@ -123,44 +139,161 @@ TEST(EznecHeaderLines, FieldTypeFromTheLineNamingTheField) {
     }
 }
 
-// Coordinates in another unit and columns other than the seven magnitudes are refused with one
-// error that names the file, quotes the title and says what is read; no point is appended.
-TEST(EznecHeaderLines, ColumnTitleOfOtherUnitsOrColumnsIsRefused) {
-    const char* titles[] = {
-        "X (ft)     Y (ft)     Z (ft)      Ex Mag     Ey Mag     Ez Mag     Etot",
-        "X (in)     Y (in)     Z (in)      Ex Mag     Ey Mag     Ez Mag     Etot",
-        "X (cm)     Y (cm)     Z (cm)      Ex Mag     Ey Mag     Ez Mag     Etot",
-        "X (mm)     Y (mm)     Z (mm)      Ex Mag     Ey Mag     Ez Mag     Etot",
-        "X (m)      Y (ft)     Z (m)       Ex Mag     Ey Mag     Ez Mag     Etot",
-        "X (m)      Y (m)      Z (m)       Ex Mag     Ex Phase   Ey Mag     Ey Phase   Ez Mag     "
-        "Ez Phase   Etot",
-        "X (m)      Y (m)      Z (m)       Ex Mag     Ex Ph      Ey Mag     Ey Ph      Ez Mag     Ez Ph",
-        "X (m)      Y (m)      Z (m)       Ex Mag     Ey Mag     Ez Mag     Etot       E Peak",
-        "X (m)      Y (m)      Z (m)       Etot",
+// The power is the whole number word of the last line beginning with "Power" before the title,
+// exponent and all; a description decides only in a file without a power line of its own.
+TEST(EznecHeaderLines, PowerIsTheWholeNumberOfTheLastPowerLine) {
+    const std::string rest = "Electric Field (V/m, RMS)\nX (m)  Y (m)  Z (m)  Ex  Ey  Ez  E\n" + kLines;
+    const struct {
+        std::string lines;
+        double power;
+    } cases[] = {
+        {"Power = 1.5E+03 watts\n", 1500},
+        {"Power = 2,5e-1 watts\n", 0.25},
+        {"Power = 1.5 watts\n", 1.5},
+        {"Power=750 watts\n", 750},
+        {"Power = 5 W QRP-Dipol\nPower = 100 watts\n", 100},
+        {"Power = 5 W QRP-Dipol\n", 5},
+        {"Power = 100 watts\nX-Beam 20m\nPower = 400 watts\n", 400},
     };
-    // Phases of a magnitude-and-phase file, negative ones too: no line of it may become a point.
-    const std::string data = "-1.00000   2.00000    3.00000    0.10000  -152.86    0.20000   96.33    "
-                             "0.30000   64.44    0.37417\n";
-    for (const char* title : titles) {
-        SCOPED_TRACE(title);
-        const std::string file = Write("columns.txt", EznecHead("40m-Dipol", true, title) + data);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
         LineRun r;
-        const std::string msg = ErrorOf<rtl::EReadError>([&] { LoadEznec(file, r.ctx); });
-        EXPECT_EQ(msg, "Datei " + file + ", Zeile 14: Die Spaltenüberschrift „" + title +
-                           "“ beschreibt andere Spalten, als das Programm liest: die Koordinaten X, "
-                           "Y, Z in Metern und die Beträge der x-, y- und z-Komponente und des "
-                           "Gesamtfelds");
-        EXPECT_EQ(r.Count(), 0);
-    }
-    // The titles the program's own files and the fixtures write are read.
-    for (const char* title : {"X (m)      Y (m)      Z (m)       Hx Mag     Hy Mag     Hz Mag     Htot",
-                              "X (m)     Y (m)     Z (m)       Ex           Ey           Ez           E total",
-                              "X (m)  Y (m)  Z (m)  Ex  Ey  Ez  E"}) {
-        SCOPED_TRACE(title);
-        LineRun r;
-        NearFieldText t = NearFieldText::FromText(EznecHead("40m-Dipol", true, title) + kLines);
+        NearFieldText t = NearFieldText::FromText(c.lines + rest);
         ReadEznec(t, r.ctx);
         EXPECT_EQ(r.Count(), 2);
+        EXPECT_EQ(r.power, c.power);
+    }
+    // A power line after the title is a data line, not the power.
+    LineRun r;
+    NearFieldText t = NearFieldText::FromText("Power = 10 watts\n" + rest + "Power = 20 watts\n");
+    EXPECT_EQ(ErrorOf<rtl::EConvertError>([&] { ReadEznec(t, r.ctx); }),
+              "Hier wird eine Zeile mit Koordinaten und Feldstärken erwartet, doch „Power“ ist keine Zahl; "
+              "die Datei ist keine EZNEC-Nahfeldausgabe");
+    EXPECT_EQ(r.power, 10);
+
+    // A number word beyond the range of Double, or one that is no number, is refused by name.
+    const struct {
+        const char* line;
+        const char* says;
+    } bad[] = {
+        {"Power = 1e309 watts", "„1e309“ liegt außerhalb des Zahlenbereichs"},
+        {"Power = 1.0E+02.5 watts", "„1.0E+02.5“ ist keine Zahl"},
+        {"Power = 100W", "„100W“ ist keine Zahl"},
+        {"Powerline noise 40m-Dipol", "„40m-Dipol“ ist keine Zahl"},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.line);
+        const std::string file = Write("power.txt", std::string(b.line) + "\n" + rest);
+        LineRun p;
+        EXPECT_EQ(ErrorOf<rtl::EConvertError>([&] { LoadEznec(file, p.ctx); }),
+                  "Datei " + file + ", Zeile 1: Hier wird die Leistung erwartet (z. B. „Power = 100 watts“), doch " +
+                      b.says + "; die Datei ist keine EZNEC-Nahfeldausgabe");
+        EXPECT_EQ(p.Count(), 0);
+        EXPECT_EQ(p.power, 100);
+    }
+}
+
+// The column title is the last line beginning with "X" before the first data line; it may name
+// the seven columns in any words, with or without units.
+TEST(EznecHeaderLines, ColumnTitleInAnyWordsIsRead) {
+    for (const char* title : {"X (m)      Y (m)      Z (m)       Hx Mag     Hy Mag     Hz Mag     Htot",
+                              "X (m)     Y (m)     Z (m)       Ex           Ey           Ez           E total",
+                              "X (m)  Y (m)  Z (m)  Ex  Ey  Ez  E",
+                              "X (m) Y (m) Z (m) X mag (V/m) Y mag (V/m) Z mag (V/m) Tot (V/m)",
+                              "X (m) Y (m) Z (m) X mag (V/m) Y mag (V/m) Z mag (V/m) Total (V/m)",
+                              "X (m) Y (m) Z (m) X mag (V/m) Y mag (V/m) Z mag (V/m) |E| (V/m)",
+                              "X (m) Y (m) Z (m) Ex (V/m) Ey (V/m) Ez (V/m) Total Mag (V/m)",
+                              "X Y Z Ex Ey Ez E",
+                              "X (m)      Y (m)      Z (m)       Etot"}) {
+        SCOPED_TRACE(title);
+        LineRun r;
+        NearFieldText t = NearFieldText::FromText(EznecHead("X-Beam 20m", true, title) + kLines);
+        ReadEznec(t, r.ctx);
+        ASSERT_EQ(r.Count(), 2);
+        EXPECT_EQ(r.tx[0], -1.0);
+        EXPECT_EQ(r.tEx[0], 0.1);
+        EXPECT_EQ(r.tE[0], 0.37417);
+    }
+    // Lines beginning with "X" after the first data line are data lines (and refused as such).
+    LineRun r;
+    NearFieldText t = NearFieldText::FromText(EznecHead("40m-Dipol") + kLines + "X (m) Y (m) Z (m)\n");
+    EXPECT_THROW(ReadEznec(t, r.ctx), rtl::EConvertError);
+    EXPECT_EQ(r.Count(), 2);
+}
+
+// A title that states coordinates in another unit than metres or a phase or angle column, and data
+// lines of numbers only with a count other than seven, are refused with one error that names the
+// file, quotes the title and says what is read; no point is appended.
+TEST(EznecHeaderLines, OtherUnitsPhasesOrColumnCountsAreRefused) {
+    const std::string columnText = "“ beschreibt andere Spalten, als das Programm liest: die Koordinaten X, "
+                                   "Y, Z in Metern und die Beträge der x-, y- und z-Komponente und des "
+                                   "Gesamtfelds";
+    const std::string countText = " Zahlen; das Programm liest Zeilen mit 7 Zahlen: die Koordinaten X, Y, Z in "
+                                  "Metern und die Beträge der x-, y- und z-Komponente und des Gesamtfelds";
+    // Phases of a magnitude-and-phase file, negative ones too: no line of it may become a point.
+    const std::string ten = "-1.00000   2.00000    3.00000    0.10000  -152.86    0.20000   96.33    "
+                            "0.30000   64.44    0.37417\n";
+    const std::string six = "-1.00000   2.00000    3.00000    0.10000    0.20000    0.30000\n";
+    const std::string seven = kLines;
+    const struct {
+        const char* title;
+        std::string data;
+        int count;  // 0: the title is refused
+    } cases[] = {
+        {"X (ft)     Y (ft)     Z (ft)      Ex Mag     Ey Mag     Ez Mag     Etot", seven, 0},
+        {"X (in)     Y (in)     Z (in)      Ex Mag     Ey Mag     Ez Mag     Etot", seven, 0},
+        {"X (cm)     Y (cm)     Z (cm)      Ex Mag     Ey Mag     Ez Mag     Etot", seven, 0},
+        {"X (mm)     Y (mm)     Z (mm)      Ex Mag     Ey Mag     Ez Mag     Etot", seven, 0},
+        {"X (wl)     Y (wl)     Z (wl)      Ex Mag     Ey Mag     Ez Mag     Etot", seven, 0},
+        {"X (m)      Y (ft)     Z (m)       Ex Mag     Ey Mag     Ez Mag     Etot", seven, 0},
+        {"X [ft]  Y [ft]  Z [ft]  Ex  Ey  Ez  E", seven, 0},
+        {"X (m)      Y (m)      Z (m)       Ex Mag     Ex Phase   Ey Mag     Ey Phase   Ez Mag     "
+         "Ez Phase   Etot",
+         ten, 0},
+        {"X (m)      Y (m)      Z (m)       Ex Mag     Ex Ph      Ey Mag     Ey Ph      Ez Mag     Ez Ph", ten, 0},
+        {"X (m)  Y (m)  Z (m)  Ex Mag  Ex Pha  Ey Mag  Ey Pha  Ez Mag  Ez Pha  E", ten, 0},
+        {"X (m)  Y (m)  Z (m)  Ex (V/m)  Ex (deg)  Ey (V/m)  Ey (deg)  Ez (V/m)  Ez (deg)  E", ten, 0},
+        {"X (m)  Y (m)  Z (m)  Ex  Ex Deg  Ey  Ey Deg  Ez  Ez Deg  E", ten, 0},
+        {"X (m)  Y (m)  Z (m)  Ex  Ex Ang  Ey  Ey Ang  Ez  Ez Ang  E", ten, 0},
+        {"X (m)  Y (m)  Z (m)  Ex  Ex \xC2\xB0  Ey  Ey \xC2\xB0  Ez  Ez \xC2\xB0  E", ten, 0},
+        // The title says nothing else: the data lines do.
+        {"X (m)      Y (m)      Z (m)       Ex Mag     Ey Mag     Ez Mag     Etot       E Peak", ten, 10},
+        {"X (m)      Y (m)      Z (m)       Etot", ten, 10},
+        {"X (m)  Y (m)  Z (m)  Ex  Ey  Ez  E", six, 6},
+        {"X Y Z Ey Ez E", six, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::string file = Write("columns.txt", EznecHead("40m-Dipol", true, c.title) + c.data);
+        LineRun r;
+        const std::string msg = ErrorOf<rtl::EReadError>([&] { LoadEznec(file, r.ctx); });
+        if (c.count == 0)
+            EXPECT_EQ(msg, "Datei " + file + ", Zeile 14: Die Spaltenüberschrift „" + c.title + columnText);
+        else
+            EXPECT_EQ(msg, "Datei " + file + ", Zeile 15: Die erste Datenzeile unter der Spaltenüberschrift „" +
+                               c.title + "“ enthält " + std::to_string(c.count) + countText);
+        EXPECT_EQ(r.Count(), 0);
+    }
+    // A file cut short in its only data line says so, as in any data line; text in the first
+    // data line is named as such.
+    const struct {
+        std::string data;
+        std::string says;
+        bool convert;  // the conversion error, else the range error
+    } others[] = {
+        {"-1.00000   2.00000    3.00000    0.10000", "; die Datei ist unvollständig oder keine EZNEC-Nahfeldausgabe",
+         false},
+        {"-1.0 2.0 3.0 0.1 NaN 0.3 0.37417\n", ", doch „NaN“ ist keine Zahl; die Datei ist keine EZNEC-Nahfeldausgabe",
+         true},
+    };
+    for (const auto& o : others) {
+        SCOPED_TRACE(o.data);
+        const std::string file = Write("cut.txt", EznecHead("40m-Dipol") + o.data);
+        LineRun r;
+        const auto load = [&] { LoadEznec(file, r.ctx); };
+        EXPECT_EQ(o.convert ? ErrorOf<rtl::EConvertError>(load) : ErrorOf<rtl::ERangeError>(load),
+                  "Datei " + file + ", Zeile 15: Hier wird eine Zeile mit Koordinaten und Feldstärken erwartet" + o.says);
+        EXPECT_EQ(r.Count(), 0);
     }
 }
 

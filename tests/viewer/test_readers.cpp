@@ -964,7 +964,7 @@ TEST_F(ReaderTest, PowerNotAboveZeroKeepsTheDefault) {
     } cases[] = {
         {Reader::Eznec, "Power = 0 watts\nX (m) Y (m) Z (m) Ex Ey Ez E\n1 2 3 4 5 6 7\n", 100, true},
         {Reader::Eznec, "Power = 0,000 watts\nX (m) Y (m) Z (m) Ex Ey Ez E\n1 2 3 4 5 6 7\n", 100, true},
-        {Reader::Eznec, "Power = -5 watts\nX (m) Y (m) Z (m) Ex Ey Ez E\n1 2 3 4 5 6 7\n", 5, false},  // '-' is no power character
+        {Reader::Eznec, "Power = -5 watts\nX (m) Y (m) Z (m) Ex Ey Ez E\n1 2 3 4 5 6 7\n", 100, true},
         {Reader::Eznec, "Power = 12.5 watts\nX (m) Y (m) Z (m) Ex Ey Ez E\n1 2 3 4 5 6 7\n", 12.5, false},
         {Reader::FourNec2, "INPUT POWER =  0.0000E+00 WATTS\n", 100, true},
         {Reader::NecWin, "INPUT POWER = -1.0000E+02 WATTS\n", 100, true},

@@ -174,13 +174,23 @@ TEST_F(WrongFileTest, WrongFilesKeepTheFieldShown) {
         WriteBytes(cutReport, t.substr(0, at));
     }
 
-    // Coordinates in feet, and nec2c's report of a 2 cm grid.
-    const std::string feet = dir + "/fuss.txt";
-    {
-        WriteEznec(feet);
-        std::string t = ReadBytes(feet);
-        WriteBytes(feet, t.replace(t.find("X (m)     Y (m)     Z (m) "), 26, "X (ft)    Y (ft)    Z (ft)"));
+    // EZNEC files whose header states what the program does not read: coordinates in feet, a
+    // phase column, data lines of six numbers, a power beyond any number; and nec2c's report of a
+    // 2 cm grid.
+    std::vector<std::string> header;
+    for (const auto& [from, to] : {std::pair{"X (m)     Y (m)     Z (m) ", "X (ft)    Y (ft)    Z (ft)"},
+                                   {"Ey   ", "Ey Ph"},
+                                   {"  2.0E+00  3.0E+00\r\n", "  3.0E+00\r\n"},
+                                   {"Power = 100 watts", "Power = 1e309 watts"}}) {
+        header.push_back(dir + "/kopf" + std::to_string(header.size()) + ".txt");
+        WriteEznec(header.back());
+        std::string t = ReadBytes(header.back());
+        ASSERT_NE(t.find(from), std::string::npos) << from;
+        for (std::size_t at = t.find(from); at != std::string::npos; at = t.find(from, at + std::string(to).size()))
+            t.replace(at, std::string(from).size(), to);
+        WriteBytes(header.back(), t);
     }
+    const std::string& feet = header[0];
     const std::string fineGrid = kData + "/grid/ham13cm_2cm.out";
     const std::string fineSays = ": Die Rasterweite der Datei (0,02 m) ist kleiner als 0,1 m; das Programm "
                                  "zeigt nur Raster mit einer Rasterweite von mindestens 0,1 m";
@@ -210,6 +220,12 @@ TEST_F(WrongFileTest, WrongFilesKeepTheFieldShown) {
         {form->MI4nec2open, {cutReport}, cutReport, ": Die Datei endet, bevor die magnetischen "
          "Feldstärken so viele Zeilen haben wie die elektrischen; die Datei ist unvollständig"},
         {form->MIEZNECOpen, {good, feet}, feet, ", Zeile 7: Die Spaltenüberschrift „X (ft)    Y (ft)"},
+        {form->MIEZNECOpen, {header[1]}, header[1], ", Zeile 7: Die Spaltenüberschrift „X (m)     Y (m)"},
+        {form->MIEZNECOpen, {good, header[2]}, header[2], ", Zeile 8: Die erste Datenzeile unter der "
+         "Spaltenüberschrift „X (m)     Y (m)     Z (m)       Ex           Ey           Ez           E total“ "
+         "enthält 6 Zahlen"},
+        {form->MIEZNECOpen, {header[3]}, header[3], ", Zeile 3: Hier wird die Leistung erwartet (z. B. "
+         "„Power = 100 watts“), doch „1e309“ liegt außerhalb des Zahlenbereichs"},
         {form->MI4nec2open, {fineGrid}, fineGrid, fineSays},
         {form->MINecWinOpen, {fineGrid}, fineGrid, fineSays},
         {form->MI4nec2open, {field}, field},
