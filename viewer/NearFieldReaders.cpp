@@ -1139,7 +1139,7 @@ struct EznecFacts {
         }
     }
     // The header lines before the column title (before the first data line without one).
-    const Header& Lines() const { return columns >= 0 ? atTitle_ : seen_; }
+    const Header& HeaderLines() const { return columns >= 0 ? atTitle_ : seen_; }
 
 private:
     Header seen_, atTitle_;
@@ -1165,16 +1165,16 @@ void CheckEznecColumns(std::string_view title) {
     const auto letter = [](char ch) { return static_cast<unsigned char>((ch | 0x20) - 'a') < 26; };
     bool other = title.find("\xC2\xB0") != std::string_view::npos;  // °
     for (std::size_t i = 0; !other && i < title.size(); ++i) {
-        const char open = title[i];
-        if (open == '(' || open == '[') {
-            const std::size_t close = title.find(open == '(' ? ')' : ']', i + 1);
+        const char ch = title[i];
+        if (ch == '(' || ch == '[') {
+            const std::size_t close = title.find(ch == '(' ? ')' : ']', i + 1);
             std::size_t pos = 0;
             const std::string unit =
                 LowerAscii(title.substr(i + 1, close == std::string_view::npos ? close : close - i - 1));
             const std::string_view word = NextEznecWord(unit, pos);
             other = NextEznecWord(unit, pos).empty() &&
                     std::find(std::begin(otherLengths), std::end(otherLengths), word) != std::end(otherLengths);
-        } else if (letter(open) && (i == 0 || !letter(title[i - 1]))) {
+        } else if (letter(ch) && (i == 0 || !letter(title[i - 1]))) {
             std::size_t e = i;
             while (e < title.size() && letter(title[e])) ++e;
             const std::string word = LowerAscii(title.substr(i, e - i));
@@ -1234,7 +1234,7 @@ void ParseEznec(Lines& l, const EznecFacts& f, ReaderContext& c) {
     const auto within = [last](long long i) { return i >= 0 && i <= last; };
     // The line the file ends in, when no line end follows it (-1: none read).
     const long long open = l.LastLineOpen() && l.Count() - 1 <= last ? last : -1;
-    const EznecFacts::Header& h = f.Lines();
+    const EznecFacts::Header& h = f.HeaderLines();
 
     // Power (the index error when there is no such line). Without the lines that follow it in a
     // whole file the file may have been cut before it.
