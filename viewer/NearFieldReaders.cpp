@@ -1302,14 +1302,12 @@ const Expected& NecData(NecLayout layout) {
 // its integration step near a wire over real ground ("  ROM2 -- STEP SIZE LIMITED AT Z = ...").
 bool IsStepSizeNote(std::string_view s) { return s.find("STEP SIZE LIMITED") != std::string_view::npos; }
 
-// One block of a report: lines From..To, or, with Want of 0 or more, as many data lines as Want
-// from From on (the NEC-Win Pro magnetic block). Notes are skipped and counted (Notes), also those
+// One block of a report: lines From..To. Notes are skipped and counted (Notes), also those
 // between the title and From (the engine may write them before the first data line); Read ends
-// as the number of data lines read. False when an empty line ended the reader (NEC-Win Pro). A
-// block that runs past the end of the file ends with PastEnd. The components are peak values:
-// both fields are divided by the square root of 2.
+// as the number of data lines read. False when an empty line ended the reader (NEC-Win Pro). The
+// components are peak values: both fields are divided by the square root of 2.
 struct NecBlock {
-    long long title, from, to, want = -1;
+    long long title, from, to;
     bool electric;
     long long read = 0;
 };
@@ -1336,8 +1334,7 @@ std::string_view NthWord(std::string_view s, int k) {
 }
 
 template <class Lines>
-bool ReadNecBlock(Lines& l, ReaderContext& c, Pacer& pacer, NecBlock& b, NecLayout layout,
-                  const std::string& PastEnd, long long& Notes) {
+bool ReadNecBlock(Lines& l, ReaderContext& c, Pacer& pacer, NecBlock& b, NecLayout layout, long long& Notes) {
     const bool fast = FastPathAllowed();
     // The line the file ends in, when no line end follows it.
     const long long open = l.LastLineOpen() ? l.Count() - 1 : -1;
@@ -1347,12 +1344,8 @@ bool ReadNecBlock(Lines& l, ReaderContext& c, Pacer& pacer, NecBlock& b, NecLayo
         for (long long i = b.title + 1; i < b.from && i < l.Count(); ++i)
             if (IsStepSizeNote(l[i])) ++Notes;
     FineGridCheck grid;
-    grid.Begin(c.Points, b.want >= 0 ? b.want : LinesIn(l.Count(), b.from, b.to));
-    for (long long i = b.from; b.want >= 0 ? b.read < b.want : i <= b.to; ++i) {
-        if (i >= l.Count()) {
-            c.Line = -1;
-            RaiseNoLine(PastEnd);
-        }
+    grid.Begin(c.Points, LinesIn(l.Count(), b.from, b.to));
+    for (long long i = b.from; i <= b.to; ++i) {
         const std::string_view line = l[i];
         c.Line = i;
         if (layout == NecLayout::NecWin && line.empty()) {
@@ -1391,10 +1384,7 @@ bool ReadNecBlock(Lines& l, ReaderContext& c, Pacer& pacer, NecBlock& b, NecLayo
         c.Points.Append(xr, yr, zr, mag, cx, cy, cz);
         grid.Add(x, y, b.electric ? z : z + 100, xr, yr, zr);
         ++b.read;
-        if (b.want >= 0)
-            pacer.Point(b.read - 1, b.want - 1);
-        else
-            pacer.Point(i - b.from, b.to - b.from);
+        pacer.Point(i - b.from, b.to - b.from);
     }
     pacer.Finish();
     c.Line = -1;
@@ -1476,8 +1466,8 @@ std::string_view FrequencyText(std::string_view s) {
 }
 
 // The card name of the report's echo of an input card ("DATA CARD No:   4 NH   0 ..."), else
-// empty.
-std::string_view EchoedCard(std::string_view s) {
+// empty; First, when given, receives the card's first number as written (empty when none).
+std::string_view EchoedCard(std::string_view s, std::string_view* First = nullptr) {
     const std::size_t at = s.find("DATA CARD");
     if (at == std::string_view::npos) return {};
     std::size_t p = at + 9;
@@ -1486,17 +1476,28 @@ std::string_view EchoedCard(std::string_view s) {
     while (p < s.size() && s[p] == ' ') ++p;
     const std::size_t b = p;
     while (p < s.size() && s[p] != ' ') ++p;
-    return s.substr(b, p - b);
+    const std::string_view name = s.substr(b, p - b);
+    if (First) {
+        while (p < s.size() && s[p] == ' ') ++p;
+        const std::size_t f = p;
+        while (p < s.size() && s[p] != ' ') ++p;
+        *First = s.substr(f, p - f);
+    }
+    return name;
 }
 
 // One field block of a report: its title line, its start (its first data line within the five
 // lines below the title, else the fifth line below it; -1: the file ends before) and the first
 // empty line at or after the start (-1: none), and the run it belongs to: the index of the last
-// power line before its title (-1: none).
+// power line before its title (-1: none). Frequency: the last frequency line before the title
+// (-1: none). Sphere: the last near-field card of its kind echoed before it asks for points on a
+// sphere (its first number 1), whose points the engine writes in x, y and z as those of a grid.
 struct NecTitle {
     long long title, start = -1, empty = -1;
     bool electric;
     long long run;
+    long long frequency = -1;
+    bool sphere = false;
 };
 
 // What the NEC readers need to know of the lines before they read the points. A report holds one
@@ -1513,6 +1514,7 @@ struct NecFacts {
     long long lastFrequency = -1;
     bool nhCard = false;        // the card echo holds a magnetic near-field card
     bool oneNearCard = false;   // the engine's note that a sweep takes one near-field card only
+    bool sphereE = false, sphereH = false;  // the last NE, NH card echoed asks for a sphere
     std::size_t pendingStart = 0, pendingEmpty = 0;
 
     void operator()(long long i, std::string_view s) {
@@ -1537,11 +1539,13 @@ struct NecFacts {
             power.push_back(i);
             frequency.push_back(lastFrequency);
         } else if (Contains(s, "NEAR ELECTRIC FIELDS")) {
-            blocks.push_back({i, -1, -1, true, run});
+            blocks.push_back({i, -1, -1, true, run, lastFrequency, sphereE});
         } else if (Contains(s, "NEAR MAGNETIC FIELDS")) {
-            blocks.push_back({i, -1, -1, false, run});
-        } else if (const std::string_view card = EchoedCard(s); !card.empty()) {
+            blocks.push_back({i, -1, -1, false, run, lastFrequency, sphereH});
+        } else if (std::string_view first, card = EchoedCard(s, &first); !card.empty()) {
             if (card == "NH") nhCard = true;
+            if (card == "NE") sphereE = first == "1";
+            if (card == "NH") sphereH = first == "1";
         } else if (Contains(s, "FREQUENCY")) {
             if (!FrequencyText(s).empty()) lastFrequency = i;
         } else {
@@ -1590,19 +1594,36 @@ std::string StepSizeInfo(const std::string& FileName, long long Notes) {
                        rtl::ExtractFileName(FileName), Notes, Notes == 1 ? "Hinweis" : "Hinweise");
 }
 
-// The line for the script window when later runs of the report hold field blocks.
+// The frequency (MHz) a frequency line names; False when the line (-1: none) names none.
 template <class Lines>
-std::string LaterRunsInfo(Lines& l, long long frequencyLine, const std::string& FileName, long long left) {
-    std::string at = "bei unbekannter Frequenz";
-    if (frequencyLine >= 0) {
-        const std::string text(l[frequencyLine]);
-        const PowerWord w = FindPowerWord(FrequencyText(text));
-        long double v;
-        if (!w.number.empty() && rtl::TryStrToFloat(DotToComma(std::string(w.number)), v))
-            at = "bei " + rtl::FloatToStr(static_cast<double>(v)) + " MHz";
-    }
-    return rtl::Format("Datei %s: Feldstärken %s gelesen; %d %s späterer Rechenläufe nicht gelesen",
-                       rtl::ExtractFileName(FileName), at, left, left == 1 ? "Block" : "Blöcke");
+bool FrequencyAt(Lines& l, long long frequencyLine, double& MHz) {
+    if (frequencyLine < 0) return false;
+    const std::string text(l[frequencyLine]);
+    const PowerWord w = FindPowerWord(FrequencyText(text));
+    long double v;
+    if (w.number.empty() || !rtl::TryStrToFloat(DotToComma(std::string(w.number)), v)) return false;
+    MHz = static_cast<double>(v);
+    return std::isfinite(MHz);
+}
+
+// "bei 3,65 MHz", or the words for a frequency not known.
+std::string AtFrequency(bool known, double MHz) {
+    return known ? "bei " + rtl::FloatToStr(MHz) + " MHz" : "bei unbekannter Frequenz";
+}
+
+// The line for the script window when later runs of the report hold field blocks. Where runs
+// with field blocks share the frequency of the run read (free space, then real ground), the line
+// names which of them was read: Nth of Of.
+template <class Lines>
+std::string LaterRunsInfo(Lines& l, long long frequencyLine, const std::string& FileName, long long left,
+                          long long Nth, long long Of) {
+    double f = 0;
+    const bool known = FrequencyAt(l, frequencyLine, f);
+    const std::string at = AtFrequency(known, f);
+    const std::string which =
+        Of > 1 ? rtl::Format(" (%d. von %d Rechenläufen %s)", Nth, Of, at) : std::string();
+    return rtl::Format("Datei %s: Feldstärken %s gelesen%s; %d %s späterer Rechenläufe nicht gelesen",
+                       rtl::ExtractFileName(FileName), at, which, left, left == 1 ? "Block" : "Blöcke");
 }
 
 template <class Lines>
@@ -1632,6 +1653,26 @@ void ParseNec(Lines& l, const NecFacts& f, ReaderContext& c, NecLayout layout, c
             "Rechenläufen (nach verschiedenen Leistungsbilanzen „INPUT POWER“) und gehören nicht "
             "zusammen");
 
+    // Points on a sphere come as rings around the centre, no plane of a grid.
+    for (const NecTitle& b : f.blocks)
+        if (b.run == run && b.sphere)
+            throw rtl::EReadError(std::string("Die Feldstärken der Datei sind auf einer Kugel angefordert (Karte ") +
+                                  (b.electric ? "NE" : "NH") +
+                                  " mit 1 als erster Zahl); das Programm zeigt nur rechtwinklige Raster");
+
+    // The power line taken must be of the run of the fields: a frequency line of another
+    // frequency between the two begins a run whose own power line is missing.
+    if (const NecTitle* first = firstE && (!firstH || firstE->title < firstH->title) ? firstE : firstH;
+        first && first->frequency >= 0 && f.frequency[budget] >= 0 && first->frequency != f.frequency[budget]) {
+        double fields = 0, taken = 0;
+        if (FrequencyAt(l, first->frequency, fields) && FrequencyAt(l, f.frequency[budget], taken) &&
+            fields != taken)
+            RaiseNoLine("Zu den Feldstärken " + AtFrequency(true, fields) +
+                        " fehlt die Zeile mit „INPUT POWER“ ihres Rechenlaufs; die Eingangsleistung des "
+                        "Rechenlaufs " +
+                        AtFrequency(true, taken) + " gilt für sie nicht" + FormatTail(data, true));
+    }
+
     // Power: the run's power line, less everything up to the last occurrence of "INPUT POWER"
     // and the one character after it; the first FloatChars word (the index error when none).
     const long long powerLine = f.power[budget];
@@ -1640,6 +1681,19 @@ void ParseNec(Lines& l, const NecFacts& f, ReaderContext& c, NecLayout layout, c
     const std::string rest = DropLeft(pline, PosAfterLast(pline, "INPUT POWER"));
     Expected power{"die Eingangsleistung", "„INPUT POWER = 1.0000E+02 WATTS“", format};
     power.cut = l.LastLineOpen() && powerLine == n - 1;
+    // An engine writes a power it could not compute (a broken model) as "NAN" or "-NAN".
+    {
+        std::size_t b = 0;
+        while (b < rest.size() && (static_cast<unsigned char>(rest[b]) <= ' ' || rest[b] == '=')) ++b;
+        std::size_t e = b;
+        while (e < rest.size() && static_cast<unsigned char>(rest[e]) > ' ') ++e;
+        std::string_view word = std::string_view(rest).substr(b, e - b);
+        const std::string_view whole = word;
+        if (!word.empty() && (word.front() == '-' || word.front() == '+')) word.remove_prefix(1);
+        if (word.size() == 3 && (word[0] | 0x20) == 'n' && (word[1] | 0x20) == 'a' && (word[2] | 0x20) == 'n')
+            throw rtl::EConvertError("Die Simulation hat für die Eingangsleistung keine Zahl berechnet (" +
+                                     QuotedWord(whole) + "); das Modell sollte geprüft werden");
+    }
     const PowerWord pw = FindPowerWord(rest);
     if (pw.number.empty()) RaiseMissing(power);
     if (pw.joined) RaiseNoNumber(power, pw.whole, rest.ends_with(pw.whole));
@@ -1658,8 +1712,8 @@ void ParseNec(Lines& l, const NecFacts& f, ReaderContext& c, NecLayout layout, c
 
     // A complete report ends each block with an empty line and further text: an electric block
     // that runs to the end of the file, a last line without a line end that begins a block's
-    // title, or (4nec2) a card echo with a magnetic near-field card and no magnetic block, is the
-    // rest of a report cut short. Refused before any point is read.
+    // title, or a card echo with a magnetic near-field card and no magnetic block, is the rest of
+    // a report cut short. Refused before any point is read.
     for (const NecTitle* b : blocksE)
         if (b->empty < 0) RaiseNoLine("Die Datei endet in den elektrischen Feldstärken" + FormatTail(data, true));
     if (const int t = l.LastLineOpen() && n > 0 && (f.blocks.empty() || f.blocks.back().title != n - 1)
@@ -1673,81 +1727,84 @@ void ParseNec(Lines& l, const NecFacts& f, ReaderContext& c, NecLayout layout, c
                                            : "Die Datei endet in der Überschrift eines Feldstärkenblocks") +
                     FormatTail(data, true));
     }
-    if (fourNec2 && !firstH && f.nhCard && !f.oneNearCard)
+    if (!firstH && f.nhCard && !f.oneNearCard)
         RaiseNoLine("Die Datei endet nach den elektrischen Feldstärken; die magnetischen, die sie "
                     "ankündigt, fehlen" +
                     FormatTail(data, true));
 
     // A block whose title is too near the end for a start lies past the end. A 4nec2 block ends
-    // before its first empty line, at the last line when there is none. A NEC-Win Pro electric
-    // block ends at its last data line before the next title, power line, card echo or frequency
-    // line; the magnetic block paired with it (the k-th of the run with the k-th) has as many
-    // data lines, one without an electric block of its own ends as an electric block does.
+    // before its first empty line, at the last line when there is none. A NEC-Win Pro block
+    // ends at its last data line before the next title, power line, card echo or frequency line
+    // (at the end of the file when none follows).
     const auto startOf = [](const NecTitle& b) { return b.start >= 0 ? b.start : b.title + 5; };
     const auto endOf = [&](const NecTitle& b) {
         if (fourNec2) return (b.empty >= 0 ? b.empty : n) - 1;
         const auto next = std::upper_bound(f.marks.begin(), f.marks.end(), b.title);
         return LastDataLine(l, startOf(b), next != f.marks.end() ? *next : n);
     };
-    std::vector<long long> endsE;
+    std::vector<long long> endsE, endsH;
     for (const NecTitle* b : blocksE) endsE.push_back(endOf(*b));
+    for (const NecTitle* b : blocksH) endsH.push_back(endOf(*b));
     // With room for the impedance planes an import builds from an electric and a magnetic
     // block of the same grid, so that the arrays need not move then (room not written to
     // costs no memory).
     long long linesE = 0, linesH = 0;
     for (std::size_t k = 0; k < blocksE.size(); ++k) linesE += LinesIn(n, startOf(*blocksE[k]), endsE[k]);
-    for (std::size_t k = 0; k < blocksH.size(); ++k)
-        linesH += !fourNec2 && k < blocksE.size() ? LinesIn(n, startOf(*blocksE[k]), endsE[k])
-                                                  : LinesIn(n, startOf(*blocksH[k]), endOf(*blocksH[k]));
+    for (std::size_t k = 0; k < blocksH.size(); ++k) linesH += LinesIn(n, startOf(*blocksH[k]), endsH[k]);
     c.Points.Reserve(linesE + linesH + std::min(linesE, linesH));
 
-    const std::string pastEnd =
-        (!firstH ? "Die Datei enthält keine Zeile mit „NEAR MAGNETIC FIELDS“"
-                 : "Die Datei endet, bevor die magnetischen Feldstärken so viele Zeilen haben "
-                   "wie die elektrischen") +
-        FormatTail(data, true);
     long long notes = 0;
     const auto noted = [&] {
         if (notes > 0 && c.Info) c.Info(StepSizeInfo(FileName, notes));
-        if (left > 0 && c.Info)
-            c.Info(LaterRunsInfo(l, f.frequency[budget], FileName, left));
+        if (left > 0 && c.Info) {
+            // The runs with field blocks at the frequency of the run read, and its place among them.
+            long long nth = 0, of = 0;
+            double at = 0, other = 0;
+            if (FrequencyAt(l, f.frequency[budget], at)) {
+                long long prev = -2;
+                for (const NecTitle& b : f.blocks) {
+                    if (b.run == prev) continue;
+                    prev = b.run;
+                    const long long line = f.frequency[b.run < 0 ? 0 : static_cast<std::size_t>(b.run)];
+                    if (line == f.frequency[budget] || (FrequencyAt(l, line, other) && other == at)) {
+                        ++of;
+                        if (b.run <= run) ++nth;
+                    }
+                }
+            }
+            c.Info(LaterRunsInfo(l, f.frequency[budget], FileName, left, nth, of));
+        }
     };
     Pacer pacer(c);
     std::vector<long long> readE;
     for (std::size_t k = 0; k < blocksE.size(); ++k) {
         const NecTitle* t = blocksE[k];
-        NecBlock b{t->title, startOf(*t), endsE[k], -1, true};
-        if (!ReadNecBlock(l, c, pacer, b, layout, pastEnd, notes)) {
+        NecBlock b{t->title, startOf(*t), endsE[k], true};
+        if (!ReadNecBlock(l, c, pacer, b, layout, notes)) {
             noted();
             return;
         }
         readE.push_back(b.read);
     }
-    const long long readAllE = std::accumulate(readE.begin(), readE.end(), 0LL);
-    if (!fourNec2 && !firstH && readAllE > 0) {
-        // The magnetic block the layout requires is missing.
-        NecBlock b{-1, n, n - 1, readAllE, false};
-        ReadNecBlock(l, c, pacer, b, layout, pastEnd, notes);
-    }
     for (std::size_t k = 0; k < blocksH.size(); ++k) {
         const NecTitle& t = *blocksH[k];
         const long long start = startOf(t);
-        const bool paired = k < readE.size();
-        // A 4nec2 magnetic block that runs to the end of the file with fewer data lines than its
-        // electric block is the rest of a report cut short (a complete block ends with an empty
-        // line).
-        if (fourNec2 && t.empty < 0 && paired) {
+        // A magnetic block that runs to the end of the file with fewer data lines than the
+        // electric block of its place is the rest of a report cut short (a complete block ends
+        // with an empty line).
+        if (t.empty < 0 && k < readE.size()) {
             long long dataLines = 0;
             for (long long i = start; i < n; ++i)
                 if (IsNecDataLine(l[i])) ++dataLines;
             if (dataLines < readE[k]) {
                 c.Line = -1;
-                RaiseNoLine(pastEnd);
+                RaiseNoLine("Die Datei endet, bevor die magnetischen Feldstärken so viele Zeilen haben "
+                            "wie die elektrischen" +
+                            FormatTail(data, true));
             }
         }
-        NecBlock b{t.title, start, fourNec2 || !paired ? endOf(t) : n, fourNec2 || !paired ? -1 : readE[k],
-                   false};
-        if (!ReadNecBlock(l, c, pacer, b, layout, pastEnd, notes)) break;
+        NecBlock b{t.title, start, endsH[k], false};
+        if (!ReadNecBlock(l, c, pacer, b, layout, notes)) break;
     }
     noted();
 }

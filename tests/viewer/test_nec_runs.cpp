@@ -129,10 +129,11 @@ std::string Near(const char* card, int n, double z) {
 }  // namespace
 
 // The power is that of the run that computed the near field, and every field block of that run
-// is read: each point is nec2c's peak value divided by the square root of 2, the electric blocks
-// first, then the magnetic ones (in NEC-Win Pro's layout each magnetic block as long as the
-// electric block of its place). Blocks of later runs are left with one line in the script window;
-// electric and magnetic blocks of different runs are refused.
+// is read to its own end: each point is nec2c's peak value divided by the square root of 2, the
+// electric blocks first, then the magnetic ones, whatever the order and the size of the blocks,
+// and a report of one field type alike. Blocks of later runs are left with one line in the script
+// window, which says which run was read where runs share its frequency; electric and magnetic
+// blocks of different runs are refused.
 TEST(NecRunsTest, Nec2cReportsGiveTheNearFieldRun) {
     if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
     const std::string ex = "EX  0   1   4   0   1.0  0.0\n";
@@ -159,6 +160,31 @@ TEST(NecRunsTest, Nec2cReportsGiveTheNearFieldRun) {
         {"sweep_then_nh", Dipole("FR  0   3   0   0   14.0  0.1\n" + ex + Near("NE", 2, 1.5) + "XQ\n" +
                                  Near("NH", 2, 1.5) + "XQ\n"),
          -1, 0, ""},
+        // Planes of 74 and 25 points, the magnetic cards in the other order, or before the electric.
+        {"nh_other_order", Dipole("FR  0   1   0   0   14.15  0.0\n" + ex + Near("NE", 74, 1.5) + Near("NE", 25, 2.5) +
+                                  Near("NH", 25, 2.5) + Near("NH", 74, 1.5)),
+         198, 0, ""},
+        {"nh_first", Dipole("FR  0   1   0   0   14.15  0.0\n" + ex + Near("NH", 74, 1.5) + Near("NH", 25, 2.5) +
+                            Near("NE", 25, 2.5) + Near("NE", 74, 1.5)),
+         198, 0, ""},
+        {"electric_only", Dipole("FR  0   1   0   0   14.15  0.0\n" + ex + Near("NE", 74, 1.5) + Near("NE", 25, 2.5)),
+         99, 0, ""},
+        {"magnetic_only", Dipole("FR  0   1   0   0   14.15  0.0\n" + ex + Near("NH", 25, 2.5) + Near("NH", 74, 1.5)),
+         99, 0, ""},
+        // Free space, then real ground at the same frequency: the first run is read.
+        {"ground_added", Dipole("FR  0   1   0   0   3.65  0.0\n" + ex + Near("NE", 3, 1.5) + Near("NH", 3, 1.5) +
+                                "GN  2   0   0   0   13.0   0.005\n" + Near("NE", 3, 1.5) + Near("NH", 3, 1.5)),
+         6, 0,
+         ": Feldstärken bei 3,65 MHz gelesen (1. von 2 Rechenläufen bei 3,65 MHz); 2 Blöcke späterer "
+         "Rechenläufe nicht gelesen"},
+        // A frequency of its own in between: no run shares the frequency read.
+        {"other_frequency_between",
+         Dipole("FR  0   1   0   0   3.65  0.0\n" + ex + Near("NE", 3, 1.5) + "FR  0   1   0   0   7.1  0.0\n" +
+                Near("NE", 3, 1.5) + "FR  0   1   0   0   3.65  0.0\n" + "GN  2   0   0   0   13.0   0.005\n" +
+                Near("NE", 3, 1.5)),
+         3, 0,
+         ": Feldstärken bei 3,65 MHz gelesen (1. von 2 Rechenläufen bei 3,65 MHz); 2 Blöcke späterer "
+         "Rechenläufe nicht gelesen"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,6 +238,89 @@ TEST(NecRunsTest, Nec2cReportsGiveTheNearFieldRun) {
     }
 }
 
+// nec2c's reports the program cannot show as they stand are refused with one error that says
+// why, before any point is read: points asked on a sphere (NE or NH card with 1 first; nec2c
+// writes them as x, y, z like a grid), and a report whose run of the fields has lost its power
+// line (a frequency line of another run between the power line taken and the fields).
+TEST(NecRunsTest, ReportsTheProgramCannotShowAreRefused) {
+    if (!HaveNec2c()) GTEST_SKIP() << "nec2c is not installed";
+    const std::string ex = "EX  0   1   4   0   1.0  0.0\n";
+    const std::string fr = "FR  0   1   0   0   14.15  0.0\n";
+    const std::string sphere = "  1   3   3   2   5.0  0.0  0.0   0.0  30.0  45.0\n";
+    // The report without its K-th power line (from 0).
+    const auto withoutPower = [](std::string text, int k) {
+        std::size_t at = std::string::npos;
+        for (int i = 0; i <= k; ++i) at = text.find("INPUT POWER", at == std::string::npos ? 0 : at + 1);
+        if (at == std::string::npos) return std::string();
+        const std::size_t begin = text.rfind('\n', at) + 1;
+        return text.erase(begin, text.find('\n', at) + 1 - begin);
+    };
+    const std::string onSphere = "Die Feldstärken der Datei sind auf einer Kugel angefordert (Karte ";
+    const std::string sphereTail = " mit 1 als erster Zahl); das Programm zeigt nur rechtwinklige Raster";
+    const struct {
+        const char* name;
+        std::string deck;
+        int powerLost;     // the power line taken out (-1: none)
+        std::string says;  // after "Datei <file>: ", up to the name of the layout
+        bool readError;    // EReadError, else EStringListError
+    } cases[] = {
+        {"sphere_e", Dipole(fr + ex + "NE" + sphere), -1, onSphere + "NE" + sphereTail, true},
+        {"grid_e_sphere_h", Dipole(fr + ex + Near("NE", 3, 1.5) + "NH" + sphere), -1, onSphere + "NH" + sphereTail,
+         true},
+        // The pattern run at 14,1 MHz, the near field at 21,2 MHz without its power line.
+        {"near_field_run_without_power",
+         Dipole("FR  0   1   0   0   14.1  0.0\n" + ex + "RP  0   1   1   1000   90.0  0.0   0.0  0.0\n" +
+                "FR  0   1   0   0   21.2  0.0\n" + Near("NE", 2, 1.5) + Near("NH", 2, 1.5)),
+         1,
+         "Zu den Feldstärken bei 21,2 MHz fehlt die Zeile mit „INPUT POWER“ ihres Rechenlaufs; die "
+         "Eingangsleistung des Rechenlaufs bei 14,1 MHz gilt für sie nicht; die Datei ist unvollständig oder keine ",
+         false},
+        // A sweep without its first power line: the next frequency's power follows the fields.
+        {"sweep_without_first_power",
+         Dipole("FR  0   3   0   0   14.0  0.1\n" + ex + Near("NE", 2, 1.5) + Near("NH", 2, 1.5) + "XQ\n"), 0,
+         "Zu den Feldstärken bei 14 MHz fehlt die Zeile mit „INPUT POWER“ ihres Rechenlaufs; die "
+         "Eingangsleistung des Rechenlaufs bei 14,1 MHz gilt für sie nicht; die Datei ist unvollständig oder keine ",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = RunNec2c(c.name, c.deck);
+        ASSERT_FALSE(text.empty());
+        if (c.powerLost >= 0) {
+            text = withoutPower(text, c.powerLost);
+            ASSERT_FALSE(text.empty());
+        }
+        const TempFile file(std::string(c.name) + ".out", text);
+        for (const Layout& layout : Layouts) {
+            SCOPED_TRACE(layout.name);
+            const std::string tail = c.readError ? ""
+                                     : layout.load == LoadNecWin ? "NEC-Win-Pro-Ausgabe"
+                                                                 : "4nec2-Nahfeldausgabe";
+            NecRun run;
+            try {
+                layout.load(file.path, run.ctx);
+                ADD_FAILURE() << "read without error";
+            } catch (const rtl::EReadError& e) {
+                EXPECT_TRUE(c.readError) << e.Message;
+                EXPECT_EQ(e.Message, "Datei " + file.path + ": " + c.says + tail);
+            } catch (const rtl::EStringListError& e) {
+                EXPECT_FALSE(c.readError) << e.Message;
+                EXPECT_EQ(e.Message, "Datei " + file.path + ": " + c.says + tail);
+            }
+            EXPECT_EQ(run.Count(), 0);
+        }
+    }
+    // The same reports with every power line are read (in the sweep one magnetic block per run).
+    for (const auto& [k, points] : {std::pair{2, 4}, {3, 2}}) {
+        const TempFile file("whole.out", RunNec2c("whole", cases[k].deck));
+        for (const Layout& layout : Layouts) {
+            NecRun run;
+            layout.load(file.path, run.ctx);
+            EXPECT_EQ(run.Count(), points) << layout.name << " " << cases[k].name;
+        }
+    }
+}
+
 // Small faults of a report, made from nec2c's report of a 20 m dipole (3 electric and 3 magnetic
 // points): each is refused with the error and after the points the table gives.
 TEST(NecRunsTest, SmallFaultsAreRefused) {
@@ -236,38 +345,36 @@ TEST(NecRunsTest, SmallFaultsAreRefused) {
     const struct {
         const char* name;
         std::string text;
-        bool necWin;  // also the NEC-Win Pro reader
         Kind kind;
         int points;
         const char* says;  // part of the message
     } cases[] = {
-        {"power word joined by a mark", replaced("INPUT POWER   =  8.0897E+01", "INPUT POWER   =  8_0897E+01"), true, Convert, 0,
+        {"power word joined by a mark", replaced("INPUT POWER   =  8.0897E+01", "INPUT POWER   =  8_0897E+01"), Convert, 0,
          "„8_0897E+01“ ist keine Zahl"},
-        {"power word joined to text", replaced("INPUT POWER   =  8.0897E+01 Watts", "INPUT POWER   =  8.0897E+01Watts"), true, Convert, 0,
+        {"power word joined to text", replaced("INPUT POWER   =  8.0897E+01 Watts", "INPUT POWER   =  8.0897E+01Watts"), Convert, 0,
          "„8.0897E+01Watts“ ist keine Zahl"},
         {"data line with a note's words", replaced(eLine2, "    0.0000    2.0000    1.5000   ROM2 -- STEP SIZE LIMITED"),
-         true, Convert, 1, "ist keine Zahl"},
+         Convert, 1, "ist keine Zahl"},
         {"magnetic block at the end: two data lines and a note",
-         upTo(hLine2, -1) + "  ROM2 -- STEP SIZE LIMITED AT Z = 1.5000\n", false, Index, 3,
+         upTo(hLine2, -1) + "  ROM2 -- STEP SIZE LIMITED AT Z = 1.5000\n", Index, 3,
          "Die Datei endet, bevor die magnetischen Feldstärken so viele Zeilen haben wie die elektrischen"},
-        {"cut after the NH card's echo", upTo("DATA CARD No:   5 NH", -1), false, Index, 0,
+        {"cut after the NH card's echo", upTo("DATA CARD No:   5 NH", -1), Index, 0,
          "Die Datei endet nach den elektrischen Feldstärken"},
-        {"cut in the electric title", upTo(eTitle, 19), true, Index, 0,
+        {"cut in the electric title", upTo(eTitle, 19), Index, 0,
          "Die Datei endet in der Überschrift der elektrischen Feldstärken"},
-        {"cut in the beginning both titles share", upTo(eTitle, 13), true, Index, 0,
+        {"cut in the beginning both titles share", upTo(eTitle, 13), Index, 0,
          "Die Datei endet in der Überschrift der elektrischen Feldstärken"},
         {"negative Ex", replaced("   7.0031E+00  150.02   1.8319E-01   94.53", "  -7.0031E+00  150.02   1.8319E-01   94.53"),
-         true, Convert, 0, "doch der Betrag „-7.0031E+00“ ist negativ"},
+         Convert, 0, "doch der Betrag „-7.0031E+00“ ist negativ"},
         {"negative Ez", replaced(eLine2, "    0.0000    2.0000    1.5000   7.0956E+00  150.11   5.7286E-10   50.69  -4.1697E-09 -160.26"),
-         true, Convert, 1, "doch der Betrag „-4.1697E-09“ ist negativ"},
-        {"negative Hy", replaced("2.3928E-13   38.37   3.4943E-02", "2.3928E-13   38.37  -3.4943E-02"), true, Convert, 4,
+         Convert, 1, "doch der Betrag „-4.1697E-09“ ist negativ"},
+        {"negative Hy", replaced("2.3928E-13   38.37   3.4943E-02", "2.3928E-13   38.37  -3.4943E-02"), Convert, 4,
          "doch der Betrag „-3.4943E-02“ ist negativ"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TempFile file("fault.out", c.text);
         for (const Layout& layout : Layouts) {
-            if (layout.load == LoadNecWin && !c.necWin) continue;
             SCOPED_TRACE(layout.name);
             NecRun run;
             try {
@@ -281,6 +388,30 @@ TEST(NecRunsTest, SmallFaultsAreRefused) {
                 EXPECT_NE(e.Message.find(c.says), std::string::npos) << e.Message;
             }
             EXPECT_EQ(run.Count(), c.points);
+        }
+    }
+}
+
+// A power the engine could not compute for a broken model ("-NAN", as nec2c writes it) is refused
+// with an error that says so, in the line of the power.
+TEST(NecRunsTest, PowerNotComputedIsRefused) {
+    const std::string good = ReadAll(Data + "/4nec2/e_and_h.out");
+    const std::size_t at = good.find("INPUT POWER   =  8.0897E+01") + 17;
+    ASSERT_EQ(good.compare(at, 10, "8.0897E+01"), 0);
+    for (const char* word : {"-NAN", "NAN", "-nan", "nan", "+NaN"}) {
+        SCOPED_TRACE(word);
+        const TempFile file("nan.out", std::string(good).replace(at, 10, word));
+        for (const Layout& layout : Layouts) {
+            SCOPED_TRACE(layout.name);
+            NecRun run;
+            try {
+                layout.load(file.path, run.ctx);
+                ADD_FAILURE() << "read without error";
+            } catch (const rtl::EConvertError& e) {
+                EXPECT_EQ(e.Message, "Datei " + file.path + ", Zeile 101: Die Simulation hat für die Eingangsleistung "
+                                     "keine Zahl berechnet („" + word + "“); das Modell sollte geprüft werden");
+            }
+            EXPECT_EQ(run.Count(), 0);
         }
     }
 }

@@ -192,17 +192,17 @@ TEST_F(ReaderTest, FixturesGiveTheDocumentedPoints) {
         // NEC-Win Pro
         {Reader::NecWin, "nwp/basic.nou", 6, 100, Err::None, {NecE0, NecH3}, {0, 50, 100, 0, 50, 100}},
         {Reader::NecWin, "nwp/crlf.nou", 6, 100, Err::None, {NecE0, NecH3}, {}},
-        {Reader::NecWin, "nwp/count.nou", 8, 100, Err::None,
+        {Reader::NecWin, "nwp/count.nou", 10, 100, Err::None,
          {NecE0, {7, 2.0, 2.0, 101.5, 0.0348544638 / Sqrt2, 0.00015517 / Sqrt2, 0.033471 / Sqrt2, 0.0097212 / Sqrt2}}, {}},
         {Reader::NecWin, "nwp/empty_line_in_e.nou", 2, 100, Err::None, {SmallE1}, {}},
-        {Reader::NecWin, "nwp/no_magnetic.nou", 6, 100, Err::Index, {SmallE1}, {}},
+        {Reader::NecWin, "nwp/no_magnetic.nou", 6, 100, Err::None, {SmallE1}, {}},
         {Reader::NecWin, "4nec2/no_power.out", 0, 100, Err::Index, {}, {}},
         // nec2c's layout (6 lines, not 10, between the blocks): every line read
         {Reader::NecWin, "4nec2/e_and_h.out", 6, 80.897, Err::None, {E4nec0, H4nec}, {}},
         {Reader::NecWin, "4nec2/unmended.out", 6, 80.897, Err::None, {E4nec0, H4nec}, {}},
         {Reader::NecWin, "4nec2/notes.out", 6, 80.897, Err::None, {E4nec0, H4nec}, {}},
         // notes skipped: three magnetic data lines read although a note stands among them
-        {Reader::NecWin, "nwp/notes.nou", 6, 100, Err::None, {NecE0, NecH3}, {20, 80, 100, 0, 50, 100}},
+        {Reader::NecWin, "nwp/notes.nou", 6, 100, Err::None, {NecE0, NecH3}, {20, 80, 100, 0, 33, 100}},
         // 4nec2
         {Reader::FourNec2, "4nec2/e_and_h.out", 6, 80.897, Err::None, {E4nec0, H4nec}, {}},
         {Reader::FourNec2, "4nec2/crlf.out", 6, 80.897, Err::None, {E4nec0, H4nec}, {}},
@@ -306,12 +306,14 @@ TEST_F(ReaderTest, Nec2cReportReadsLikeTheClassicLayout) {
     }
 }
 
-TEST_F(ReaderTest, NecWinReadsAsManyMagneticLinesAsElectricOnes) {
+// Each block ends by its own last data line: a magnetic block longer than the electric one is
+// read whole.
+TEST_F(ReaderTest, NecWinReadsEachBlockToItsOwnEnd) {
     ReaderRun run;
     LoadNecWin(Data + "/nwp/count.nou", run.ctx);
-    ASSERT_EQ(run.Count(), 8);
+    ASSERT_EQ(run.Count(), 10);
     for (int i = 0; i < run.Count(); ++i) {
-        EXPECT_LE(run.tx[i], 2.0) << i;  // the magnetic lines with x 3 and 4 are not read
+        EXPECT_EQ(run.tx[i], i < 4 ? i - 1 : i - 5) << i;
         EXPECT_EQ(run.tz[i] > 50, i >= 4) << i;
     }
 }
@@ -424,8 +426,8 @@ TEST_F(ReaderTest, ErrorsNameTheFileAndTheLine) {
     const TempFile huge("feldor_huge.txt", "Power = 1 watts\nX (m) Y (m) Z (m) Ex Ey Ez E\n1 2 1E19 4 5 6 7\n");
     const TempFile necNoPower("feldor_nec_no_power.out", "INPUT POWER = WATTS\n");
     const TempFile necBadPower("feldor_nec_bad_power.out", "INPUT POWER = 1.0E+02.5 WATTS\n");
-    // The magnetic block of a NEC-Win Pro report is as long as the electric one (three lines):
-    // here the file ends after two.
+    // A NEC-Win Pro report that ends in its magnetic block, after two of the three lines its
+    // electric block has.
     const std::string nwp = [] {
         std::ifstream in(Data + "/nwp/basic.nou", std::ios::binary);
         std::string t((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -435,6 +437,13 @@ TEST_F(ReaderTest, ErrorsNameTheFileAndTheLine) {
         return t;
     }();
     const TempFile necWinCut("feldor_cut.nou", nwp);
+    // A report whose card echo holds an NH card but which has no magnetic block.
+    const TempFile necWinNoH("feldor_no_h.nou", [] {
+        std::ifstream in(Data + "/nwp/no_magnetic.nou", std::ios::binary);
+        std::string t((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return t.insert(t.find("  DATA CARD No:   6 EN"), "  DATA CARD No:   5 NH   0     3     1     1 -1.00000E+00  "
+                                                           "2.00000E+00  1.50000E+00  1.00000E+00  0.00000E+00  0.00000E+00\n");
+    }());
     const TempFile mmanaLong("feldor_long_field.txt",
                              "V/m\n1,2,3,4,5,6,7\n1,2," + std::string(100, 'x') + ",4,5,6,7\n");
     const TempFile mmanaUmlaut("feldor_umlaut_field.txt", "V/m\n1,2,3,4,5,6,\xFC\n");
@@ -542,9 +551,9 @@ TEST_F(ReaderTest, ErrorsNameTheFileAndTheLine) {
         {Reader::Eznec, Data + "/eznec/empty.txt", ": ",
          "Die Datei enthält keine Zeile „Power = … watts“; die Datei ist unvollständig oder "
          "keine EZNEC-Nahfeldausgabe"},
-        {Reader::NecWin, Data + "/nwp/no_magnetic.nou", ": ",
-         "Die Datei enthält keine Zeile mit „NEAR MAGNETIC FIELDS“; die Datei ist unvollständig oder "
-         "keine NEC-Win-Pro-Ausgabe"},
+        {Reader::NecWin, necWinNoH.path, ": ",
+         "Die Datei endet nach den elektrischen Feldstärken; die magnetischen, die sie ankündigt, fehlen; "
+         "die Datei ist unvollständig oder keine NEC-Win-Pro-Ausgabe"},
         {Reader::FourNec2, Data + "/4nec2/no_power.out", ": ",
          "Die Datei enthält keine Zeile mit „INPUT POWER“; die Datei ist keine 4nec2-Nahfeldausgabe"},
         {Reader::MMana, Data + "/mmana/no_unit.txt", ": ",
@@ -728,7 +737,7 @@ TEST_F(ReaderTest, ReportCutInItsMagneticBlockIsIncomplete) {
     for (int lines : {1, 3, 104, 6724 + 3}) {
         SCOPED_TRACE(lines);
         const TempFile cut("feldor_cut_magnetic.out", report.substr(0, lineEndAfter(title, lines)));
-        // NEC-Win Pro reads as many magnetic lines as its electric block has (6724).
+        // Refused before any magnetic point is read.
         for (Reader r : {Reader::FourNec2, Reader::NecWin}) {
             ReaderRun run;
             try {
@@ -738,9 +747,7 @@ TEST_F(ReaderTest, ReportCutInItsMagneticBlockIsIncomplete) {
                 EXPECT_EQ(e.Message, "Datei " + cut.path + ": " + cutText +
                                          (r == Reader::FourNec2 ? "4nec2-Nahfeldausgabe" : "NEC-Win-Pro-Ausgabe"));
             }
-            if (r == Reader::FourNec2) {
-                EXPECT_EQ(run.Count(), 6724);  // no magnetic point
-            }
+            EXPECT_EQ(run.Count(), 6724);  // no magnetic point
         }
     }
     // The whole magnetic block without its last line end reads as the whole report.
@@ -1283,8 +1290,8 @@ const std::string kStepSizeText =
 }  // namespace
 
 // The engine's notes between the data lines are skipped in either block and counted in one line
-// for the script window; NEC-Win Pro counts data lines, not notes, for its magnetic block. A
-// line that only resembles a note is refused as before.
+// for the script window; a note between a block's data lines does not end the block. A line
+// that only resembles a note is refused as before.
 TEST_F(ReaderTest, NotesAreSkippedAndCounted) {
     const struct {
         Reader reader;
@@ -1507,8 +1514,8 @@ EN
 // A report cut at a line end inside its electric block (its electric block runs to the end of
 // the file), or ending without a line end in the beginning of the magnetic title, is refused as
 // incomplete before any point is read. A report that ends after a whole electric block and its
-// empty line is an electric-only report (4nec2), unless its card echo holds the NH card (the
-// echo stands after the empty lines); NEC-Win Pro misses its magnetic block as before.
+// empty line is an electric-only report, unless its card echo holds the NH card (the echo stands
+// after the empty lines).
 TEST_F(ReaderTest, ReportCutInItsElectricBlockIsIncomplete) {
     const std::string report = ReadAll(std::string(FELDOR_SOURCE_DIR) + "/samples/dipol20m.out");
     const std::size_t titleE = report.find("NEAR ELECTRIC FIELDS");
@@ -1521,7 +1528,6 @@ TEST_F(ReaderTest, ReportCutInItsElectricBlockIsIncomplete) {
     const std::string inE = "Die Datei endet in den elektrischen Feldstärken; die Datei ist unvollständig oder keine ";
     const std::string inTitle =
         "Die Datei endet in der Überschrift der magnetischen Feldstärken; die Datei ist unvollständig oder keine ";
-    const std::string noH = "Die Datei enthält keine Zeile mit „NEAR MAGNETIC FIELDS“; die Datei ist unvollständig oder keine ";
     const std::string afterE = "Die Datei endet nach den elektrischen Feldstärken; die magnetischen, die sie "
                                "ankündigt, fehlen; die Datei ist unvollständig oder keine ";
     struct Cut {
@@ -1549,17 +1555,14 @@ TEST_F(ReaderTest, ReportCutInItsElectricBlockIsIncomplete) {
         const TempFile file("feldor_cut_electric.out", report.substr(0, c.at));
         for (Reader r : {Reader::FourNec2, Reader::NecWin}) {
             const std::string format = r == Reader::FourNec2 ? "4nec2-Nahfeldausgabe" : "NEC-Win-Pro-Ausgabe";
-            // NEC-Win Pro reads the electric block and then misses its magnetic block.
-            const bool missingH = r == Reader::NecWin && (c.text.empty() || c.text == afterE);
-            const std::string text = missingH ? noH : c.text;
             ReaderRun run;
             try {
                 Load(r, file.path, run.ctx);
-                EXPECT_TRUE(text.empty()) << "no error";
+                EXPECT_TRUE(c.text.empty()) << "no error";
             } catch (const rtl::EStringListError& e) {
-                EXPECT_EQ(e.Message, "Datei " + file.path + ": " + text + format);
+                EXPECT_EQ(e.Message, "Datei " + file.path + ": " + c.text + format);
             }
-            EXPECT_EQ(run.Count(), missingH ? 6724 : c.points);
+            EXPECT_EQ(run.Count(), c.points);
         }
     }
     // The whole title line without a line end: a magnetic block that is missing, as before.
@@ -1572,10 +1575,9 @@ TEST_F(ReaderTest, ReportCutInItsElectricBlockIsIncomplete) {
 // A '_' or '|' that joins two numbers (no blank, tab or control between) makes the whole word
 // text: the line is refused with that word quoted, in EZNEC and NEC lines, every column (also the
 // phases, which are not read). Text where a failed solution put its values ("-NAN") is quoted
-// whole, in a data line and as the power. MMANA cuts only at commas: such a field is quoted whole.
+// whole in a data line (as the power it has its own error). MMANA cuts only at commas: such a field is quoted whole.
 TEST_F(ReaderTest, MarkJoiningTwoNumbersIsText) {
     const std::string field = "Hier wird eine Zeile mit Koordinaten und Feldstärken erwartet, doch ";
-    const std::string power = "Hier wird die Eingangsleistung erwartet (z. B. „INPUT POWER = 1.0000E+02 WATTS“), doch ";
     const std::string mfield = "Hier wird eine durch Kommas geteilte Zeile mit Koordinaten und Feldstärke erwartet, doch ";
     // The second data line of EZNEC's basic.txt, in the words.
     const std::string ezLine = "-0.500 0.000 1.500 4.9633E+00 0.0000E+00 6.1810E-01 5.0016E+00";
@@ -1615,9 +1617,6 @@ TEST_F(ReaderTest, MarkJoiningTwoNumbersIsText) {
             cases.push_back({r, necWith(fixture, from, to), line, field + "„" + to + "“"});
         }
     }
-    for (const char* word : {"-NAN", "-nan"})
-        for (Reader r : {Reader::NecWin, Reader::FourNec2})
-            cases.push_back({r, std::string("INPUT POWER =  ") + word + " Watts\n", 1, power + "„" + word + "“"});
     cases.push_back({Reader::MMana, "V/m\n1,2,3,4,5,6,4_9633E+00\n", 2, mfield + "„4_9633E+00“"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -192,6 +192,19 @@ TEST_F(WrongFileTest, WrongFilesKeepTheFieldShown) {
     }
     const std::string& feet = header[0];
     const std::string fineGrid = kData + "/grid/ham13cm_2cm.out";
+    // nec2c's small report edited: its NE card asks for a sphere; its power is "-NAN"; a frequency
+    // line of another run stands between its power line and its fields.
+    const auto edited = [&](const std::string& name, const std::string& from, const std::string& to) {
+        std::string t = ReadBytes(kData + "/4nec2/e_and_h.out");
+        EXPECT_NE(t.find(from), std::string::npos) << from;
+        WriteBytes(dir + "/" + name, t.replace(t.find(from), from.size(), to));
+        return dir + "/" + name;
+    };
+    const std::string sphere = edited("kugel.out", "DATA CARD No:   4 NE   0", "DATA CARD No:   4 NE   1");
+    const std::string nanPower = edited("nan.out", "INPUT POWER   =  8.0897E+01", "INPUT POWER   =  -NAN");
+    const std::string lostPower = edited("ohne_leistung.out", "                             -------- NEAR ELECTRIC",
+                                         "                                FREQUENCY : 2.1200E+01 MHz\n\n"
+                                         "                             -------- NEAR ELECTRIC");
     const std::string fineSays = ": Die Rasterweite der Datei (0,02 m) ist kleiner als 0,1 m; das Programm "
                                  "zeigt nur Raster mit einer Rasterweite von mindestens 0,1 m";
 
@@ -239,6 +252,14 @@ TEST_F(WrongFileTest, WrongFilesKeepTheFieldShown) {
         {form->MINecWinOpen, {field}, field},
         {form->MINecWinOpen, {random}, random},
         {form->MINecWinOpen, {folder}, folder},
+        {form->MINecWinOpen, {sphere}, sphere, ": Die Feldstärken der Datei sind auf einer Kugel angefordert"},
+        {form->MI4nec2open, {kData + "/4nec2/e_and_h.out", sphere}, sphere, ": Die Feldstärken der Datei sind auf einer Kugel angefordert"},
+        {form->MINecWinOpen, {nanPower}, nanPower, ", Zeile 101: Die Simulation hat für die Eingangsleistung keine "
+         "Zahl berechnet („-NAN“); das Modell sollte geprüft werden"},
+        {form->MI4nec2open, {nanPower}, nanPower, ", Zeile 101: Die Simulation hat für die Eingangsleistung keine "
+         "Zahl berechnet („-NAN“)"},
+        {form->MINecWinOpen, {lostPower}, lostPower, ": Zu den Feldstärken bei 21,2 MHz fehlt die Zeile mit „INPUT POWER“"},
+        {form->MI4nec2open, {lostPower}, lostPower, ": Zu den Feldstärken bei 21,2 MHz fehlt die Zeile mit „INPUT POWER“"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item->Caption() + " " + c.files.front());
