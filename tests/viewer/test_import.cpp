@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <QtMath>
 #include <QTimer>
@@ -486,6 +487,10 @@ TEST_F(ImportTest, NotesFitTheScriptWindowsWidth) {
                 EXPECT_LE(l->lineAt(k).naturalTextWidth(), room) << b.blockNumber() << ": " << b.text().toStdString();
         }
         EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0);
+        // The window shows its end: the last note down to its last word.
+        QTextCursor end(memo->document()->findBlockByNumber(n - 1));
+        end.movePosition(QTextCursor::EndOfBlock);
+        EXPECT_TRUE(memo->viewport()->rect().contains(memo->cursorRect(end)));
     };
 
     presenter->fileAnswers.push_back(
