@@ -195,11 +195,12 @@ void TFormFeldor::SaveFDRDatei(const std::string& FileName) {
 }
 
 void TFormFeldor::LoadFDRDatei(const std::string& FileName) {
+    // The hourglass from the chosen file until the new map is on the screen, also while what
+    // the file dialog covered is painted again; the box of a file that cannot be read is shown
+    // after it has gone.
+    gui::TWaitCursor wait;
     PumpMessages();
     gui::TBusyScope busy;
-    // The hourglass until the new map is on the screen; the box of a file that cannot be read
-    // is shown after it has gone.
-    gui::TWaitCursor wait;
     Progress progress(this, "Datei wird geladen....");
 
     // Everything is read and checked before the viewer takes any of it: a file that is cut

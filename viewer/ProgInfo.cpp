@@ -8,7 +8,10 @@ TFormProgInfo::TFormProgInfo(rtl::TComponent* owner) : gui::TForm(owner) {
     MeInfo->SetParent(this);
     MeInfo->SetAlign(gui::alClient);
     MeInfo->SetScrollBars(gui::ssBoth);
-    MeInfo->SetWordWrap(false);
+    // Lines wider than the window wrap at its width: the notes a user must read after an import
+    // or a load (notes skipped, later runs, heights not shown) are read whole without
+    // scrolling sideways, whatever the window's width.
+    MeInfo->SetWordWrap(true);
     MeInfo->Lines()->Add("MeInfo");
     OnCreate = [this](rtl::TObject* s) { FormCreate(s); };
     OnClose = [this](rtl::TObject* s, gui::TCloseAction& a) { FormClose(s, a); };

@@ -1701,12 +1701,17 @@ TWaitCursor::~TWaitCursor() {
 
 namespace {
 
+constexpr int kPaintWaitLimitMs = 3000;
+
 // The hourglass until its window's next paint has been done (all of the window is painted in one
-// pass, so the cursor goes once control is back in the event loop), or it is hidden.
+// pass, so the cursor goes once control is back in the event loop), or it is hidden, or the time
+// limit has passed (a window that is never painted, minimised or on no screen, leaves no
+// hourglass over an idle program).
 class PaintWait : public QObject {
 public:
     explicit PaintWait(QWidget* window) : QObject(window), window_(window) {
         qApp->installEventFilter(this);
+        QTimer::singleShot(kPaintWaitLimitMs, this, [this] { End(); });
     }
     ~PaintWait() override { qApp->removeEventFilter(this); }
 

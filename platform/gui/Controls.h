@@ -534,9 +534,9 @@ private:
 };
 
 // Holds the hourglass from now until Window (a top-level window) has been painted on the screen
-// once more, or is hidden unseen, or is destroyed; it may outlive the scope that makes it (a
-// window shown non-modally is painted once the event loop runs). Make it before the window is
-// shown; a modal window keeps it while its own loop runs.
+// once more, or is hidden unseen, or is destroyed, for three seconds at most; it may outlive the
+// scope that makes it (a window shown non-modally is painted once the event loop runs). Make it
+// before the window is shown; a modal window keeps it while its own loop runs.
 void WaitUntilPainted(QWidget* Window);
 
 // Lets the window system's paints through (user input stays queued) so that what a menu or a

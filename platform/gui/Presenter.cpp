@@ -10,9 +10,12 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStringList>
+#include <QTimer>
 
+#include <memory>
 #include <utility>
 
+#include "platform/gui/Controls.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/QtSupport.h"
@@ -65,6 +68,38 @@ QStringList NameFilters(const std::string& filter) {
     return out;
 }
 
+// A box or dialog shown by its exec() takes the activation at the first turn of its loop, also
+// where the window manager would leave it elsewhere.
+void ActivateWhenShown(QWidget* dialog) {
+    QTimer::singleShot(0, dialog, [dialog] {
+        if (dialog->isVisible()) dialog->activateWindow();
+    });
+}
+
+// The file dialog: the hourglass goes up as a choice is accepted, before the dialog is put
+// away, and stays until the program is back in its event loop after the dialog has returned,
+// so the work the caller begins on the chosen files follows the Return without a pause under
+// the arrow (putting a dialog away may take a while on a loaded machine).
+class FileDialog : public QFileDialog {
+public:
+    void done(int result) override {
+        if (result == QDialog::Accepted && !wait_) wait_ = std::make_unique<TWaitCursor>();
+        QFileDialog::done(result);
+    }
+    std::unique_ptr<TWaitCursor> wait_;
+};
+
+// Made before the dialog and so ended after it is gone: hands the dialog's hourglass on to the
+// next turn of the event loop.
+struct WaitPastDialog {
+    ~WaitPastDialog() {
+        if (!wait) return;
+        TWaitCursor* w = wait.release();
+        QTimer::singleShot(0, qApp, [w] { delete w; });
+    }
+    std::unique_ptr<TWaitCursor> wait;
+};
+
 }  // namespace
 
 class QtPresenter : public Presenter {
@@ -106,6 +141,7 @@ public:
         }
         ActivationReturn activation;
         ModalWindowGuard guard(&box);
+        ActivateWhenShown(&box);
         box.exec();
         QAbstractButton* clicked = box.clickedButton();
         for (const auto& [button, result] : map)
@@ -116,7 +152,8 @@ public:
     FileDialogResult ShowFileDialog(const FileDialogRequest& request) override {
         EnsureQtApplication();
         FileDialogResult result;
-        QFileDialog dlg;
+        WaitPastDialog waitPast;
+        FileDialog dlg;
         dlg.setOption(QFileDialog::DontUseNativeDialog, true);
         dlg.setOption(QFileDialog::HideNameFilterDetails, true);
         dlg.setWindowTitle(QS(request.title));
@@ -141,7 +178,10 @@ public:
         if (!request.fileName.empty()) dlg.selectFile(QS(request.fileName));
         ActivationReturn activation;
         ModalWindowGuard guard(&dlg);
-        if (dlg.exec() != QDialog::Accepted) return result;
+        ActivateWhenShown(&dlg);
+        const int answer = dlg.exec();
+        waitPast.wait = std::move(dlg.wait_);
+        if (answer != QDialog::Accepted) return result;
         result.accepted = true;
         for (const QString& f : dlg.selectedFiles()) result.files.push_back(SS(f));
         const qsizetype chosen = filters.indexOf(dlg.selectedNameFilter());
@@ -174,6 +214,9 @@ public:
 
     int ShowModalForm(TCustomForm& form) override {
         form.BeginModalShow();
+        // The modal window takes the activation, also where the window manager would leave it
+        // elsewhere (a splash window that has just gone at the start): its keys work at once.
+        form.Widget()->window()->activateWindow();
         ModalWindowGuard guard(form.Widget());
         for (;;) {
             if (form.modalResult_ == mrNone && form.Visible() && !(Application && Application->Terminated())) {

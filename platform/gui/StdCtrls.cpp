@@ -359,8 +359,7 @@ public:
             c.movePosition(QTextCursor::StartOfBlock);
         }
         // The caret moves to the new line and the memo scrolls to it.
-        edit_->setTextCursor(c);
-        edit_->ensureCursorVisible();
+        ShowLine(c);
     }
     void Delete(int index) override {
         Flush();
@@ -412,8 +411,7 @@ public:
         flushing_ = false;
         c.movePosition(intoEmptyBlock ? QTextCursor::PreviousBlock : QTextCursor::StartOfBlock);
         // The caret moves to the last new line and the memo scrolls to it.
-        edit_->setTextCursor(c);
-        edit_->ensureCursorVisible();
+        ShowLine(c);
     }
     // Forgets the collected lines (the whole text is replaced).
     void Discard() { pending_.clear(); }
@@ -421,6 +419,16 @@ public:
     bool Flushing() const { return flushing_; }
 
 private:
+    // Puts the caret at the start of its line and scrolls the memo to show the line, all of a
+    // line that wraps (its start first where it is taller than the memo).
+    void ShowLine(const QTextCursor& c) const {
+        QTextCursor end = c;
+        end.movePosition(QTextCursor::EndOfBlock);
+        edit_->setTextCursor(end);
+        edit_->ensureCursorVisible();
+        edit_->setTextCursor(c);
+        edit_->ensureCursorVisible();
+    }
     int DocumentCount() const {
         const QTextDocument* d = edit_->document();
         int n = d->blockCount();

@@ -1,9 +1,17 @@
 // File dialogs through the presenter, the boxes' width, the clipboard.
+#include <QCursor>
+#include <QEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
+#include <cstdio>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <unistd.h>
 
 #include "platform/gui/Clipbrd.h"
 #include "platform/gui/Dialogs.h"
@@ -103,5 +111,57 @@ TEST_F(guiDialogs, BoxIsAtLeastAsWideAsItsCaptionNeeds) {
         EXPECT_EQ(title.toStdString(), c.caption);
         EXPECT_GE(width, CaptionClientWidth(c.caption));
     }
+    SetPresenter(&presenter);
+}
+
+TEST_F(guiDialogs, AcceptedFileDialogHandsTheHourglassToTheWorkThatFollows) {
+    // The hourglass comes with the Return that accepts a file, before the dialog is put away,
+    // and lasts until the program is back in its event loop, where the caller's own work has
+    // taken it over; a cancelled dialog leaves the arrow.
+    SetPresenter(nullptr);  // the real dialog; a timer plays the user
+    const std::string file = "/tmp/feldor-dialog-" + std::to_string(::getpid()) + ".fdr";
+    std::ofstream(file) << "x";
+    auto cursor = [] {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        return c ? static_cast<int>(c->shape()) : -1;
+    };
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "accepted" : "cancelled");
+        int whileOpen = -2, atHide = -2;
+        struct HideWatch : QObject {
+            std::function<void()> onHide;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Hide) onHide();
+                return false;
+            }
+        } watch;
+        watch.onHide = [&] { atHide = cursor(); };
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dlg || !dlg->isVisible() || whileOpen != -2) return;
+            whileOpen = cursor();
+            dlg->installEventFilter(&watch);
+            if (accept) {
+                dlg->selectFile(QString::fromStdString(file));
+                QMetaObject::invokeMethod(dlg, "accept");  // as Return does
+            } else {
+                dlg->reject();
+            }
+        });
+        answer.start(10);
+        TOpenDialog dlg(&app);
+        const bool chosen = dlg.Execute();
+        const int atReturn = cursor();
+        answer.stop();
+        EXPECT_EQ(chosen, accept);
+        EXPECT_EQ(whileOpen, -1);
+        EXPECT_EQ(atHide, accept ? Qt::WaitCursor : -1);
+        EXPECT_EQ(atReturn, accept ? Qt::WaitCursor : -1);
+        if (accept) EXPECT_EQ(dlg.FileName, file);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cursor(), -1);
+    }
+    std::remove(file.c_str());
     SetPresenter(&presenter);
 }

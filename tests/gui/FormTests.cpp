@@ -388,3 +388,38 @@ TEST_F(guiForms, ActivateRunsWhenAnotherFormWasActiveNotAfterABox) {
     EXPECT_EQ(activations, 2);
     SetPresenter(&presenter);
 }
+
+TEST_F(guiForms, ModalWindowsShownAsTheSplashGoesTakeTheActivation) {
+    // The start's question comes as its splash window goes: the question has the activation,
+    // so its keys work at once, and so has a box that follows it.
+    SetPresenter(nullptr);  // real windows; timers play the user
+    auto* splash = CreateForm<TForm>(&app);
+    splash->SetBorderStyle(bsNone);
+    splash->Show();
+    ASSERT_TRUE(WaitExposed(splash->Widget()));
+    auto* question = CreateForm<TForm>(&app);
+    bool questionActive = false;
+    QTimer::singleShot(0, [&] {
+        questionActive = ProcessUntil([&] { return question->Widget()->isActiveWindow(); });
+        question->SetModalResult(mrOk);
+    });
+    splash->Hide();
+    EXPECT_EQ(question->ShowModal(), mrOk);
+    EXPECT_TRUE(questionActive);
+
+    bool boxActive = false;
+    QTimer answer;
+    QElapsedTimer shown;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        if (!shown.isValid()) shown.start();
+        boxActive = box->isActiveWindow();
+        if (boxActive || shown.elapsed() > 3000) box->defaultButton()->click();
+    });
+    answer.start(10);
+    ShowMessage("Die Anwendung wird nach der Umschaltung geschlossen.");
+    answer.stop();
+    EXPECT_TRUE(boxActive);
+    SetPresenter(&presenter);
+}

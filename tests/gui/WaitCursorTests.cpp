@@ -1,6 +1,7 @@
 // The wait cursors over the program's windows, and the screen cursor beside them.
 #include <QCursor>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QThread>
@@ -124,4 +125,22 @@ TEST_F(guiWaitCursor, WaitUntilPaintedLastsUntilTheWindowIsPaintedOrGone) {
         hidden.reset();
         EXPECT_EQ(Shown(), -1);
     }
+}
+
+TEST_F(guiWaitCursor, WaitUntilPaintedGivesUpOnAWindowNeverPainted) {
+    // A window that is never painted (minimised, on no screen) leaves no hourglass over an idle
+    // program: it goes after a few seconds.
+    QWidget never;
+    QElapsedTimer waited;
+    waited.start();
+    WaitUntilPainted(&never);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Shown(), Qt::WaitCursor);
+    while (Shown() != -1 && waited.elapsed() < 20000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(Shown(), -1);
+    EXPECT_GE(waited.elapsed(), 1000);
+    EXPECT_LE(waited.elapsed(), 10000);
 }

@@ -3,7 +3,17 @@
 
 #include <QCursor>
 #include <QEvent>
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <QtMath>
+#include <QTimer>
 #include <QWidget>
 
 #include <filesystem>
@@ -373,9 +383,14 @@ TEST_F(ImportTest, TheHourglassShowsUntilAFieldFilesMapIsDrawn) {
     const PaintWatch painted(form->PanelFeld->Widget(), [&] {
         if (!cursorAtDraw.empty() && Shown() == Qt::WaitCursor) shownUnderTheHourglass = true;
     });
+    // The first turn of the event loop after the dialog (what it covered is painted again)
+    // comes under the hourglass already.
+    int cursorAtFirstTurn = 0;
+    QTimer::singleShot(0, [&] { cursorAtFirstTurn = Shown(); });
     presenter->fileAnswers.push_back(Chosen({file}));
     form->MIOeffnen->Click();
     map->OnChange = repaint;
+    EXPECT_EQ(cursorAtFirstTurn, Qt::WaitCursor);
     EXPECT_TRUE(shownUnderTheHourglass);
     ASSERT_FALSE(cursorAtDraw.empty());
     for (int c : cursorAtDraw) EXPECT_EQ(c, Qt::WaitCursor);
@@ -438,6 +453,62 @@ TEST_F(ImportTest, NotesAndHeightsNotShownStandLastInTheScriptWindow) {
     EXPECT_EQ(lines->Get(lines->Count() - 1),
               "Ebenen außerhalb des Höhenbereichs ihres Feldtyps, die nicht dargestellt werden "
               "können: Datei unten.fdr: H-Feld in -30,0 m Höhe (Bereich -20 m bis 60 m)");
+}
+
+// The notes a user must read are read whole in the script window as it opens (300 pixels
+// wide): each is wider than the window's text area and wraps within it, so no line of the
+// window runs past its right edge and there is nothing to scroll sideways. The same after a
+// field file's load.
+TEST_F(ImportTest, NotesFitTheScriptWindowsWidth) {
+    StartUp();
+    form->MIDebugMode->SetChecked(true);
+    ASSERT_TRUE(FormProgInfo->Visible());
+    ASSERT_EQ(FormProgInfo->Width(), 300);
+    const std::string data = FELDOR_TEST_DATA;
+    auto* memo = qobject_cast<QPlainTextEdit*>(FormProgInfo->MeInfo->Widget());
+    ASSERT_NE(memo, nullptr);
+    rtl::TStrings* lines = FormProgInfo->MeInfo->Lines();
+    auto checkLastLines = [&](int notes) {
+        const int n = lines->Count();
+        ASSERT_GE(n, notes);
+        QCoreApplication::processEvents();
+        const int room = memo->viewport()->width() - 2 * qCeil(memo->document()->documentMargin());
+        ASSERT_GT(room, 200);
+        const QFontMetricsF metrics(memo->font());
+        for (int i = n - notes; i < n; ++i)
+            EXPECT_GT(metrics.horizontalAdvance(QString::fromStdString(lines->Get(i))), room)
+                << "a note narrower than the window shows nothing: " << lines->Get(i);
+        // Every line of the window, the notes' wrapped lines among them, within the text area.
+        QAbstractTextDocumentLayout* layout = memo->document()->documentLayout();
+        for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next()) {
+            layout->blockBoundingRect(b);  // lays the block out
+            const QTextLayout* l = b.layout();
+            for (int k = 0; k < l->lineCount(); ++k)
+                EXPECT_LE(l->lineAt(k).naturalTextWidth(), room) << b.blockNumber() << ": " << b.text().toStdString();
+        }
+        EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0);
+        // The window shows its end: the last note down to its last word.
+        QTextCursor end(memo->document()->findBlockByNumber(n - 1));
+        end.movePosition(QTextCursor::EndOfBlock);
+        EXPECT_TRUE(memo->viewport()->rect().contains(memo->cursorRect(end)));
+    };
+
+    presenter->fileAnswers.push_back(
+        Chosen({data + "/4nec2/notes.out", data + "/4nec2/below.out"}));
+    form->MI4nec2open->Click();
+    ASSERT_TRUE(presenter->boxes.empty()) << presenter->boxes[0].text;
+    {
+        SCOPED_TRACE("import");
+        checkLastLines(2);  // notes skipped; heights not shown
+    }
+
+    form->SaveFDRDatei(dir + "/unten.fdr");
+    form->LoadFDRDatei(dir + "/unten.fdr");
+    ASSERT_TRUE(presenter->boxes.empty()) << presenter->boxes[0].text;
+    {
+        SCOPED_TRACE("field file");
+        checkLastLines(1);  // heights not shown
+    }
 }
 
 // Heights outside the windows are named by file and field type, each with its type's window.
