@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -200,6 +201,47 @@ TEST_F(PlaneIndexTest, ListsFollowChangesOfThePointSet) {
     PointSetChanged();
     EXPECT_TRUE(SameBits(FieldPlanes(tz, 1), DoubleArray({8.0, 9.0})));
     EXPECT_EQ(form->LoadPlane(9, 0)->Count(), 2);
+}
+
+// Points appended to an index in use (the impedance planes) take their heights' places in the
+// order, above the others or between them.
+TEST_F(PlaneIndexTest, AppendedHeightsTakeTheirPlaceInTheOrder) {
+    for (double z : {3.0, 1.0, 150.0}) AppendFieldPoint(0, 0, z, 1, 1, 1, 1);
+    ASSERT_TRUE(SameBits(FieldPlanes(tz, 0), DoubleArray({1.0, 3.0, 150.0})));
+    int before = PointCount();
+    for (double z : {203.0, 201.0, 203.0}) AppendFieldPoint(0, 0, z, 1, 1, 1, 1);
+    PointSetAppended(before);
+    EXPECT_TRUE(SameBits(FieldPlanes(tz, 0), DoubleArray({1.0, 3.0, 150.0, 201.0, 203.0})));
+    before = PointCount();
+    for (double z : {2.0, 0.5, 202.0, 3.0}) AppendFieldPoint(1, 0, z, 1, 1, 1, 1);
+    PointSetAppended(before);
+    EXPECT_TRUE(SameBits(FieldPlanes(tz, 0), DoubleArray({0.5, 1.0, 2.0, 3.0, 150.0, 201.0, 202.0, 203.0})));
+    EXPECT_TRUE(SameBits(FieldPlanes(tz, 3), DoubleArray({1.0, 2.0, 3.0})));
+    EXPECT_EQ(form->LoadPlane(3, 0)->Count(), 2);
+    EXPECT_EQ(form->LoadPlane(203, 0)->Count(), 2);
+}
+
+// Distinct heights in random order are indexed in n log n: eight times as many heights take
+// about eight times as long (somewhat more as the larger set fits the caches less), not 64 times.
+TEST_F(PlaneIndexTest, DistinctHeightsInRandomOrderAreIndexedInNLogN) {
+    const auto seconds = [](int n) {
+        std::vector<double> heights(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) heights[static_cast<std::size_t>(i)] = -40 + 90.0 * i / n;
+        std::shuffle(heights.begin(), heights.end(), std::mt19937(7));
+        double best = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            ClearFeld2Dim();
+            for (double z : heights) AppendFieldPoint(0, 0, z, 1, 1, 1, 1);
+            const auto t0 = std::chrono::steady_clock::now();
+            const DoubleArray planes = FieldPlanes(tz, 1);
+            const std::chrono::duration<double> t = std::chrono::steady_clock::now() - t0;
+            EXPECT_TRUE(SameBits(planes, SortedFieldPlanes(tz, 1))) << n;
+            best = std::min(best, t.count());
+        }
+        return best;
+    };
+    const double small = seconds(50000), large = seconds(400000);
+    EXPECT_LT(large, 32 * small) << small << " s for 50000 heights, " << large << " s for 400000";
 }
 
 TEST_F(PlaneIndexTest, ClearingGivesTheMemoryBack) {
