@@ -333,10 +333,16 @@ struct MapGeometry {
 
     // The columns and rows a filled pixel can lie in, and their places in the tables (-1: none).
     std::vector<std::uint8_t> columnDrawn(static_cast<std::size_t>(w)), rowDrawn(static_cast<std::size_t>(h));
-    eachDrawn([&](int, int r, int c) {
-        rowDrawn[static_cast<std::size_t>(r)] = 1;
-        columnDrawn[static_cast<std::size_t>(c)] = 1;
-    });
+    for (int r = 0; r < h; ++r) {
+        const std::uint8_t* __restrict hit = reached + static_cast<std::size_t>(r) * static_cast<std::size_t>(w);
+        std::uint8_t* __restrict drawn = columnDrawn.data();
+        std::uint8_t any = 0;
+        for (int c = 0; c < w; ++c) {
+            drawn[c] |= hit[c];
+            any |= hit[c];
+        }
+        rowDrawn[static_cast<std::size_t>(r)] = any;
+    }
     // Lines within Reach of a line that has a drawn pixel, in ascending order.
     const auto withinReach = [](const std::vector<std::uint8_t>& drawn, int reach,
                                 std::vector<int>& list, std::vector<std::int32_t>& place) {
@@ -362,101 +368,116 @@ struct MapGeometry {
     const std::size_t C = columns.size(), R = rowList.size();
     if (C == 0 || R == 0) return;
 
-    // The sample drawn on each pixel of the tables, -1 where none, as the drawing placed them.
-    std::vector<std::int32_t> ownerOf(C * R, -1);
-    eachDrawn([&](int k, int r, int c) {
-        ownerOf[static_cast<std::size_t>(rowAt[static_cast<std::size_t>(r)]) * C +
-                static_cast<std::size_t>(columnAt[static_cast<std::size_t>(c)])] = k;
-    });
-    const std::int32_t* const owner = ownerOf.data();
+    // The tables' lines and their places; where every row and column is in reach (a regular
+    // grid with gaps) without looking them up.
+    const auto fill = [&]<bool Dense>() {
+        const auto Col = [&](std::size_t j) { return Dense ? static_cast<int>(j) : columns[j]; };
+        const auto Row = [&](std::size_t k) { return Dense ? static_cast<int>(k) : rowList[k]; };
+        const auto ColAt = [&](int c) {
+            return Dense ? static_cast<std::int32_t>(c) : columnAt[static_cast<std::size_t>(c)];
+        };
+        const auto RowAt = [&](int r) {
+            return Dense ? static_cast<std::int32_t>(r) : rowAt[static_cast<std::size_t>(r)];
+        };
+        // The sample drawn on each pixel of the tables, -1 where none, as the drawing placed them.
+        std::vector<std::int32_t> ownerOf(C * R, -1);
+        eachDrawn([&](int k, int r, int c) {
+            ownerOf[static_cast<std::size_t>(RowAt(r)) * C + static_cast<std::size_t>(ColAt(c))] = k;
+        });
+        const std::int32_t* const owner = ownerOf.data();
 
-    // Rows to the nearest drawn pixel of the column below (down, per pixel) and above (up, per
-    // column, for the row at hand); None when it is farther than the reach. Rows left out of the
-    // tables hold no drawn pixel.
-    const auto none = static_cast<std::uint16_t>(reachY + 1);  // h <= 8192
-    const std::size_t W = static_cast<std::size_t>(w);
-    std::vector<std::uint16_t> down(C * R);
-    for (std::size_t k = R; k-- > 0;) {
-        const int r = rowList[k];
-        const std::uint8_t* __restrict hit = reached + static_cast<std::size_t>(r) * W;
-        std::uint16_t* __restrict d = down.data() + k * C;
-        if (k + 1 == R) {
-            for (std::size_t j = 0; j < C; ++j) d[j] = hit[columns[j]] ? 0 : none;
-            continue;
-        }
-        const int gap = rowList[k + 1] - r;
-        const std::uint16_t* __restrict next = d + C;
-        for (std::size_t j = 0; j < C; ++j) {
-            const std::uint16_t further =
-                next[j] < none ? static_cast<std::uint16_t>(std::min<int>(next[j] + gap, none)) : none;
-            d[j] = hit[columns[j]] ? 0 : further;
-        }
-    }
-    std::vector<std::uint16_t> up(C, none);
-    std::vector<double> centreX(C);
-    for (std::size_t j = 0; j < C; ++j) centreX[j] = xMin + static_cast<double>(columns[j]) / ppm;
-
-    int previousRow = -1;
-    for (std::size_t k = 0; k < R; ++k) {
-        const int r = rowList[k];
-        const int gap = previousRow < 0 ? none : r - previousRow;
-        previousRow = r;
-        const std::uint8_t* const hit = reached + static_cast<std::size_t>(r) * W;
-        bool holes = false;
-        for (std::size_t j = 0; j < C; ++j) {
-            const bool drawn = hit[columns[j]] != 0;
-            up[j] = drawn ? 0 : static_cast<std::uint16_t>(std::min<int>(up[j] + gap, none));
-            holes |= !drawn;
-        }
-        if (!holes) continue;
-        const std::uint16_t* const dn = down.data() + k * C;
-        const double centreY = yMin + (h - 1 - r) / ppm;
-        std::uint8_t* const row = rows[static_cast<std::size_t>(r)];
-        for (std::size_t j = 0; j < C; ++j) {
-            const int c = columns[j];
-            if (hit[c]) continue;
-            int best = -1, bestRow = 0, bestCol = 0, bestD2 = std::numeric_limits<int>::max();
-            double bestTrue = -1;  // not yet computed
-            const auto trueDist2 = [&](int s) {
-                const double dx = xs[s] - centreX[j];
-                const double dy = ys[s] - centreY;
-                return dx * dx + dy * dy;
-            };
-            const auto consider = [&](int rr, int cc, std::size_t jj, int d2) {
-                if (d2 > bestD2) return;
-                const int s = owner[static_cast<std::size_t>(rowAt[static_cast<std::size_t>(rr)]) * C + jj];
-                if (d2 == bestD2) {
-                    if (bestTrue < 0) bestTrue = trueDist2(best);
-                    const double t = trueDist2(s);
-                    if (t > bestTrue || (t == bestTrue && s > best)) return;
-                    bestTrue = t;
-                } else {
-                    bestTrue = -1;
-                }
-                best = s;
-                bestD2 = d2;
-                bestRow = rr;
-                bestCol = cc;
-            };
-            const int c1 = std::min(w - 1, c + reachX);
-            for (int cc = std::max(0, c - reachX); cc <= c1; ++cc) {
-                const std::int32_t jj = columnAt[static_cast<std::size_t>(cc)];
-                if (jj < 0) continue;  // no drawn pixel in that column
-                const int dc2 = (cc - c) * (cc - c);
-                const int u = up[static_cast<std::size_t>(jj)];
-                const int d = dn[jj];
-                if (u <= reachY) consider(r - u, cc, static_cast<std::size_t>(jj), dc2 + u * u);
-                if (d <= reachY && d > 0)
-                    consider(r + d, cc, static_cast<std::size_t>(jj), dc2 + d * d);
+        // Rows to the nearest drawn pixel of the column below (down, per pixel) and above (up, per
+        // column, for the row at hand); None when it is farther than the reach. Rows left out of the
+        // tables hold no drawn pixel.
+        const auto none = static_cast<std::uint16_t>(reachY + 1);  // h <= 8192
+        const std::size_t W = static_cast<std::size_t>(w);
+        std::vector<std::uint16_t> down(C * R);
+        for (std::size_t k = R; k-- > 0;) {
+            const int r = Row(k);
+            const std::uint8_t* __restrict hit = reached + static_cast<std::size_t>(r) * W;
+            std::uint16_t* __restrict d = down.data() + k * C;
+            if (k + 1 == R) {
+                for (std::size_t j = 0; j < C; ++j) d[j] = hit[Col(j)] ? 0 : none;
+                continue;
             }
-            if (best < 0) continue;
-            const std::uint8_t* src = rows[static_cast<std::size_t>(bestRow)] + 3 * bestCol;
-            std::uint8_t* dst = row + 3 * c;
-            dst[0] = src[0];
-            dst[1] = src[1];
-            dst[2] = src[2];
+            const int gap = Dense ? 1 : Row(k + 1) - r;
+            const std::uint16_t* __restrict next = d + C;
+            for (std::size_t j = 0; j < C; ++j) {
+                const std::uint16_t further =
+                    next[j] < none ? static_cast<std::uint16_t>(std::min<int>(next[j] + gap, none)) : none;
+                d[j] = hit[Col(j)] ? 0 : further;
+            }
         }
-    }
+        std::vector<std::uint16_t> up(C, none);
+        std::vector<double> centreX(C);
+        for (std::size_t j = 0; j < C; ++j) centreX[j] = xMin + static_cast<double>(Col(j)) / ppm;
+
+        int previousRow = -1;
+        for (std::size_t k = 0; k < R; ++k) {
+            const int r = Row(k);
+            const int gap = previousRow < 0 ? none : Dense ? 1 : r - previousRow;
+            previousRow = r;
+            const std::uint8_t* const hit = reached + static_cast<std::size_t>(r) * W;
+            bool holes = false;
+            for (std::size_t j = 0; j < C; ++j) {
+                const bool drawn = hit[Col(j)] != 0;
+                up[j] = drawn ? 0 : static_cast<std::uint16_t>(std::min<int>(up[j] + gap, none));
+                holes |= !drawn;
+            }
+            if (!holes) continue;
+            const std::uint16_t* const dn = down.data() + k * C;
+            const double centreY = yMin + (h - 1 - r) / ppm;
+            std::uint8_t* const row = rows[static_cast<std::size_t>(r)];
+            for (std::size_t j = 0; j < C; ++j) {
+                const int c = Col(j);
+                if (hit[c]) continue;
+                int best = -1, bestRow = 0, bestCol = 0, bestD2 = std::numeric_limits<int>::max();
+                double bestTrue = -1;  // not yet computed
+                const auto trueDist2 = [&](int s) {
+                    const double dx = xs[s] - centreX[j];
+                    const double dy = ys[s] - centreY;
+                    return dx * dx + dy * dy;
+                };
+                const auto consider = [&](int rr, int cc, std::size_t jj, int d2) {
+                    if (d2 > bestD2) return;
+                    const int s = owner[static_cast<std::size_t>(RowAt(rr)) * C + jj];
+                    if (d2 == bestD2) {
+                        if (bestTrue < 0) bestTrue = trueDist2(best);
+                        const double t = trueDist2(s);
+                        if (t > bestTrue || (t == bestTrue && s > best)) return;
+                        bestTrue = t;
+                    } else {
+                        bestTrue = -1;
+                    }
+                    best = s;
+                    bestD2 = d2;
+                    bestRow = rr;
+                    bestCol = cc;
+                };
+                const int c1 = std::min(w - 1, c + reachX);
+                for (int cc = std::max(0, c - reachX); cc <= c1; ++cc) {
+                    const std::int32_t jj = ColAt(cc);
+                    if (jj < 0) continue;  // no drawn pixel in that column
+                    const int dc2 = (cc - c) * (cc - c);
+                    const int u = up[static_cast<std::size_t>(jj)];
+                    const int d = dn[jj];
+                    if (u <= reachY) consider(r - u, cc, static_cast<std::size_t>(jj), dc2 + u * u);
+                    if (d <= reachY && d > 0)
+                        consider(r + d, cc, static_cast<std::size_t>(jj), dc2 + d * d);
+                }
+                if (best < 0) continue;
+                const std::uint8_t* src = rows[static_cast<std::size_t>(bestRow)] + 3 * bestCol;
+                std::uint8_t* dst = row + 3 * c;
+                dst[0] = src[0];
+                dst[1] = src[1];
+                dst[2] = src[2];
+            }
+        }
+    };
+    if (C == static_cast<std::size_t>(w) && R == static_cast<std::size_t>(h))
+        fill.template operator()<true>();
+    else
+        fill.template operator()<false>();
 }
 
 }  // namespace
