@@ -221,27 +221,24 @@ TEST_F(PlaneIndexTest, AppendedHeightsTakeTheirPlaceInTheOrder) {
     EXPECT_EQ(form->LoadPlane(203, 0)->Count(), 2);
 }
 
-// Distinct heights in random order are indexed in n log n: eight times as many heights take
-// about eight times as long (somewhat more as the larger set fits the caches less), not 64 times.
+// Distinct heights in random order are indexed in n log n: 1,000,000 of them take a fraction
+// of a second (inserting each at its sorted place took half a minute), here allowed ten seconds.
 TEST_F(PlaneIndexTest, DistinctHeightsInRandomOrderAreIndexedInNLogN) {
-    const auto seconds = [](int n) {
-        std::vector<double> heights(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) heights[static_cast<std::size_t>(i)] = -40 + 90.0 * i / n;
-        std::shuffle(heights.begin(), heights.end(), std::mt19937(7));
-        double best = 1e9;
-        for (int run = 0; run < 3; ++run) {
-            ClearFeld2Dim();
-            for (double z : heights) AppendFieldPoint(0, 0, z, 1, 1, 1, 1);
-            const auto t0 = std::chrono::steady_clock::now();
-            const DoubleArray planes = FieldPlanes(tz, 1);
-            const std::chrono::duration<double> t = std::chrono::steady_clock::now() - t0;
-            EXPECT_TRUE(SameBits(planes, SortedFieldPlanes(tz, 1))) << n;
-            best = std::min(best, t.count());
-        }
-        return best;
-    };
-    const double small = seconds(50000), large = seconds(400000);
-    EXPECT_LT(large, 32 * small) << small << " s for 50000 heights, " << large << " s for 400000";
+    constexpr int n = 1000000;
+    std::vector<double> heights(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) heights[static_cast<std::size_t>(i)] = -40 + 90.0 * i / n;
+    std::shuffle(heights.begin(), heights.end(), std::mt19937(7));
+    double best = 1e9;
+    for (int run = 0; run < 2; ++run) {
+        ClearFeld2Dim();
+        for (double z : heights) AppendFieldPoint(0, 0, z, 1, 1, 1, 1);
+        const auto t0 = std::chrono::steady_clock::now();
+        const DoubleArray planes = FieldPlanes(tz, 1);
+        const std::chrono::duration<double> t = std::chrono::steady_clock::now() - t0;
+        ASSERT_TRUE(SameBits(planes, SortedFieldPlanes(tz, 1)));
+        best = std::min(best, t.count());
+    }
+    EXPECT_LT(best, 10.0) << best << " s for " << n << " heights";
 }
 
 TEST_F(PlaneIndexTest, ClearingGivesTheMemoryBack) {
