@@ -693,10 +693,19 @@ void TFormFeldor::UpdatePicture(rtl::TObject*) {
         msgError("Fehler in TFormFeldor.UpdatePicture: CBPlanes.Text nicht vom Typ Float!");
         return;
     }
-    long double height = rtl::StrToFloat(text);
-    if (RGFeldTyp->ItemIndex() == 1) height += HOffset;
-    if (RGFeldTyp->ItemIndex() == 2) height += ZOffset;
-    CurrentHeight = static_cast<double>(height);
+    const long double typed = rtl::StrToFloat(text);
+    double offset = 0;
+    if (RGFeldTyp->ItemIndex() == 1) offset = HOffset;
+    if (RGFeldTyp->ItemIndex() == 2) offset = ZOffset;
+    // The listed height the text names: the selected item when the text is its own (an item
+    // chosen from the list, or by "+" and "-"), else the first item the text names.
+    int item = CBPlanes->ItemIndex();
+    if (item < 0 || item >= CBPlanes->Items()->Count() || CBPlanes->Items()->Get(item) != text)
+        item = PlaneItemOfText(*CBPlanes, text);
+    if (item >= 0 && item < PlaneList.Length() && CBPlanes->Items()->Count() == PlaneList.Length())
+        CurrentHeight = StoredHeightOfListed(typed, PlaneList[item], offset);
+    else
+        CurrentHeight = static_cast<double>(typed + offset);
     ShowPlane(CurrentHeight);
 }
 

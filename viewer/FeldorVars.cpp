@@ -277,6 +277,10 @@ std::span<const std::int32_t> PointsInHeightRange(double Lo, double Hi,
     return Scratch;
 }
 
+std::span<const std::int32_t> PointsOfPlane(double Height, std::vector<std::int32_t>& Scratch) {
+    return PointsInHeightRange(Height - PlaneTolerance, Height + PlaneTolerance, Scratch);
+}
+
 void ClearFeld2Dim() {
     for (DoubleArray* a : {&tx, &ty, &tz, &tE, &tEx, &tEy, &tEz}) {
         ClearDoubleArray(*a);

@@ -28,7 +28,7 @@ TSkalarFeld2 ScanPlane(double height, int component) {
     TSkalarFeld2 p;
     const DoubleArray* values[] = {&tE, &tEx, &tEy, &tEz};
     if (component < 0 || component > 3) return p;
-    const double lo = height - 0.1, hi = height + 0.1;
+    const double lo = height - PlaneTolerance, hi = height + PlaneTolerance;
     for (int i = 0; i < tE.Length(); ++i)
         if (lo <= tz[i] && tz[i] <= hi) p.Add(tx[i], ty[i], (*values[component])[i]);
     return p;
@@ -74,7 +74,7 @@ protected:
     }
 
     // Plane lists of every kind and the planes of every listed height (and of heights just
-    // beside them, at the edge of the tenth of a metre and beyond) against the scans.
+    // beside them, at the edge of the plane tolerance and beyond) against the scans.
     void ExpectSameAsScans(const std::string& what) {
         DoubleArray queries;
         for (int kind = 0; kind <= 4; ++kind) {
@@ -83,7 +83,8 @@ protected:
             ASSERT_TRUE(SameBits(fast, sorted)) << what << ", kind " << kind;
         }
         for (double h : SortedFieldPlanes(tz, 0))
-            for (double d : {0.0, 0.05, -0.05, 0.1, -0.1, 0.1000001, 0.3})
+            for (double d : {0.0, 0.005, -0.005, 0.01, -0.01, 0.0100001, -0.0100001, 0.05, -0.05,
+                             0.1, -0.1, 0.1000001, 0.3})
                 queries.push_back(h + d);
         for (double q : {std::nan(""), std::numeric_limits<double>::infinity(), -1e300, 0.0})
             queries.push_back(q);
@@ -142,6 +143,7 @@ TEST_F(PlaneIndexTest, RandomSetsGiveTheSameListsAndPlanes) {
     const std::vector<std::vector<double>> pools = {
         {1, 2, 3, 102, 103, 202},
         {2.0, 2.05, 2.1, 2.2, 2.15, 102.0, 102.05},
+        {2.0, 2.004, 2.01, 2.0105, 1.992, 102.0, 102.003, 202.0},
         {0.0, -0.0, 1, 100, -49, 60, 80, 160, 180, 260},
         {0.0, 5, 105, 205},
         {-0.0, 5, 105, 205},
