@@ -2,7 +2,8 @@
 // points in 10 planes of 100,000 points each (400 x 250 grid points, 0.5 m apart), between
 // the two planes of a set of 1000 x 1000 points each (BM_PlaneSwitchLarge), and between two
 // planes of 1000 x 1000 points 0.25 m apart, whose map of 0.2 m pixels has pixels that no
-// sample reaches (BM_PlaneSwitchQuarterMetre).
+// sample reaches (BM_PlaneSwitchQuarterMetre); the map of a few samples far apart at the largest
+// size (BM_SparseLargestMap).
 // The main window is created headless, as at start-up, with its settings and the locale in a
 // temporary directory.
 #include <benchmark/benchmark.h>
@@ -120,6 +121,22 @@ void BM_PlaneSwitchLargePart(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlaneSwitchLargePart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Nine samples up to 819 m apart, two of them 0,1 m apart: a map of 8192 x 8192 pixels that is
+// white but for the columns beside the samples, which the gap filling colours.
+void BM_SparseLargestMap(benchmark::State& state) {
+    auto plane = std::make_unique<TSkalarFeld2>();
+    for (const double y : {0.0, 409.5, 819.1})
+        for (const double x : {0.0, 409.5, 819.1}) plane->Add(x, y, 10 + x / 100 + y / 50);
+    plane->Add(0.1, 0, 10);
+    CurrentPlane = std::move(plane);
+    Power = 100;
+    PowerShow = 750;
+    DebugMode = false;
+    for (auto _ : state) form->FeldShow2();
+    if (form->ImageFeld->Picture()->Bitmap()->Width() != 8192) state.SkipWithError("wrong map size");
+}
+BENCHMARK(BM_SparseLargestMap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

@@ -68,7 +68,7 @@ void TFormFeldor::constructZPlane() {
         const DoubleArray eHeights = FieldPlanes(tz, 1);
         const DoubleArray hHeights = FieldPlanes(tz, 2);
         DoubleArray zHeights;
-        MatchWithin(eHeights, hHeights, zHeights, 0.01);
+        MatchWithin(eHeights, hHeights, zHeights, PlaneTolerance);
         addInfo("DebugInfo in TFormFeldor.constructZPlane:");
         addInfo("ZPlanesE: " + DoubleArrayToStr(eHeights, "%6.2f "));
         addInfo("ZPlanesZ: " + DoubleArrayToStr(zHeights, "%6.2f "));
@@ -83,7 +83,7 @@ void TFormFeldor::constructZPlane() {
         const int n = tE.Length();
         std::vector<std::int32_t> scratch;
         const auto count = [n, &scratch](double h) {
-            const auto m = PointsInHeightRange(h - 0.1, h + 0.1, scratch);
+            const auto m = PointsOfPlane(h, scratch);
             return std::lower_bound(m.begin(), m.end(), n) - m.begin();
         };
         std::size_t extra = 0;
@@ -105,8 +105,8 @@ void TFormFeldor::constructZPlane() {
             tEy.Length() != n || tEz.Length() != n)
             return false;
         std::vector<std::int32_t> scratchE, scratchH;
-        auto ie = PointsInHeightRange(h - 0.1, h + 0.1, scratchE);
-        auto ih = PointsInHeightRange(h + HOffset - 0.1, h + HOffset + 0.1, scratchH);
+        auto ie = PointsOfPlane(h, scratchE);
+        auto ih = PointsOfPlane(h + HOffset, scratchH);
         ie = ie.first(static_cast<std::size_t>(std::lower_bound(ie.begin(), ie.end(), n) - ie.begin()));
         ih = ih.first(static_cast<std::size_t>(std::lower_bound(ih.begin(), ih.end(), n) - ih.begin()));
         if (ie.size() != ih.size()) return false;
@@ -195,7 +195,7 @@ void TFormFeldor::BuildZPlanes() {
     // Every E height with an H height, whatever field type is selected; the plane list of the
     // selected type comes back afterwards.
     DoubleArray zHeights;
-    MatchWithin(FieldPlanes(tz, 1), FieldPlanes(tz, 2), zHeights, 0.01);
+    MatchWithin(FieldPlanes(tz, 1), FieldPlanes(tz, 2), zHeights, PlaneTolerance);
     DoubleArray selected = PlaneList;
     PlaneList = zHeights;
     struct Restore {

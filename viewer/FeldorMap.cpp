@@ -301,9 +301,12 @@ struct MapGeometry {
 // Nearest: by the distance between the pixel and the pixel the sample is drawn on (the later
 // sample where several share one); of equally near ones the sample that lies nearer to the
 // pixel's centre, then the earlier sample of the plane. Only drawn samples give colours.
-// Linear in the pixels: a sweep up and one down give each pixel the rows to the nearest drawn
-// pixel of its column on either side; of a column's drawn pixels only these two can be the
-// nearest, so each pixel weighs two per column within reach.
+// Only the columns within ReachX of a column with a drawn pixel and the rows within ReachY of a
+// row with one can be filled; the work and the tables cover these alone (a few samples far
+// apart on a large map leave most of it white at no cost). Linear in those pixels: a sweep up
+// and one down give each pixel the rows to the nearest drawn pixel of its column on either side;
+// of a column's drawn pixels only these two can be the nearest, so each pixel weighs two per
+// column within reach.
 // Reached marks the pixels a sample is drawn on.
 [[gnu::noinline]] void FillUnreachedPixels(const std::vector<std::uint8_t*>& rows,
                                            const std::uint8_t* reached, const MapGeometry& g,
@@ -315,96 +318,166 @@ struct MapGeometry {
     reachY = std::min(reachY, h - 1);
     if (reachX <= 0 && reachY <= 0) return;
 
-    // The sample drawn on each pixel, -1 where none, as the drawing placed them.
-    std::vector<std::int32_t> ownerOf(static_cast<std::size_t>(w) * h, -1);
-    const std::int32_t* const owner = ownerOf.data();
-    {
-        alignas(32) std::int32_t px[kBlock];
-        alignas(32) std::int32_t py[kBlock];
-        alignas(32) std::int64_t onMap[kBlock];
+    alignas(32) std::int32_t px[kBlock];
+    alignas(32) std::int32_t py[kBlock];
+    alignas(32) std::int64_t onMap[kBlock];
+    // Runs Take(k, row, column) for every drawn sample k, in the order of the plane.
+    const auto eachDrawn = [&](auto take) {
         for (int k0 = 0; k0 < n; k0 += kBlock) {
             const int m = std::min(n - k0, kBlock);
             SamplePixels(xs + k0, ys + k0, m, xMin, yMin, ppm, g.spanX, g.spanY, px, py, onMap);
             for (int j = 0; j < m; ++j)
-                if (onMap[j]) ownerOf[static_cast<std::size_t>(h - 1 - py[j]) * w + px[j]] = k0 + j;
+                if (onMap[j]) take(k0 + j, h - 1 - py[j], px[j]);
         }
-    }
+    };
 
-    // Rows to the nearest drawn pixel of the column below (down, per pixel) and above (up, per
-    // column, for the row at hand); None when it is farther than the reach.
-    const auto none = static_cast<std::uint16_t>(reachY + 1);  // h <= 8192
-    const std::size_t W = static_cast<std::size_t>(w);
-    std::vector<std::uint16_t> down(W * static_cast<std::size_t>(h));
-    for (int r = h - 1; r >= 0; --r) {
-        const std::uint8_t* __restrict hit = reached + r * W;
-        std::uint16_t* __restrict d = down.data() + r * W;
-        if (r == h - 1) {
-            for (std::size_t c = 0; c < W; ++c) d[c] = hit[c] ? 0 : none;
-            continue;
-        }
-        const std::uint16_t* __restrict next = d + W;
-        for (std::size_t c = 0; c < W; ++c) {
-            const std::uint16_t further = next[c] < none ? next[c] + 1 : none;
-            d[c] = hit[c] ? 0 : further;
-        }
-    }
-    std::vector<std::uint16_t> up(W, none);
-    std::vector<double> centreX(W);
-    for (std::size_t c = 0; c < W; ++c) centreX[c] = xMin + static_cast<double>(c) / ppm;
-
+    // The columns and rows a filled pixel can lie in, and their places in the tables (-1: none).
+    std::vector<std::uint8_t> columnDrawn(static_cast<std::size_t>(w)), rowDrawn(static_cast<std::size_t>(h));
     for (int r = 0; r < h; ++r) {
-        const std::uint8_t* const hit = reached + r * W;
-        bool holes = false;
-        for (std::size_t c = 0; c < W; ++c) {
-            const bool drawn = hit[c] != 0;
-            up[c] = drawn ? 0 : static_cast<std::uint16_t>(std::min<int>(up[c] + 1, none));
-            holes |= !drawn;
-        }
-        if (!holes) continue;
-        const std::uint16_t* const dn = down.data() + r * W;
-        const double centreY = yMin + (h - 1 - r) / ppm;
-        std::uint8_t* const row = rows[static_cast<std::size_t>(r)];
+        const std::uint8_t* __restrict hit = reached + static_cast<std::size_t>(r) * static_cast<std::size_t>(w);
+        std::uint8_t* __restrict drawn = columnDrawn.data();
+        std::uint8_t any = 0;
         for (int c = 0; c < w; ++c) {
-            if (hit[c]) continue;
-            int best = -1, bestRow = 0, bestCol = 0, bestD2 = std::numeric_limits<int>::max();
-            double bestTrue = -1;  // not yet computed
-            const auto trueDist2 = [&](int k) {
-                const double dx = xs[k] - centreX[static_cast<std::size_t>(c)];
-                const double dy = ys[k] - centreY;
-                return dx * dx + dy * dy;
-            };
-            const auto consider = [&](int rr, int cc, int d2) {
-                if (d2 > bestD2) return;
-                const int k = owner[static_cast<std::size_t>(rr) * W + cc];
-                if (d2 == bestD2) {
-                    if (bestTrue < 0) bestTrue = trueDist2(best);
-                    const double t = trueDist2(k);
-                    if (t > bestTrue || (t == bestTrue && k > best)) return;
-                    bestTrue = t;
-                } else {
-                    bestTrue = -1;
-                }
-                best = k;
-                bestD2 = d2;
-                bestRow = rr;
-                bestCol = cc;
-            };
-            const int c1 = std::min(w - 1, c + reachX);
-            for (int cc = std::max(0, c - reachX); cc <= c1; ++cc) {
-                const int dc2 = (cc - c) * (cc - c);
-                const int u = up[static_cast<std::size_t>(cc)];
-                const int d = dn[cc];
-                if (u <= reachY) consider(r - u, cc, dc2 + u * u);
-                if (d <= reachY && d > 0) consider(r + d, cc, dc2 + d * d);
-            }
-            if (best < 0) continue;
-            const std::uint8_t* src = rows[static_cast<std::size_t>(bestRow)] + 3 * bestCol;
-            std::uint8_t* dst = row + 3 * c;
-            dst[0] = src[0];
-            dst[1] = src[1];
-            dst[2] = src[2];
+            drawn[c] |= hit[c];
+            any |= hit[c];
         }
+        rowDrawn[static_cast<std::size_t>(r)] = any;
     }
+    // Lines within Reach of a line that has a drawn pixel, in ascending order.
+    const auto withinReach = [](const std::vector<std::uint8_t>& drawn, int reach,
+                                std::vector<int>& list, std::vector<std::int32_t>& place) {
+        const int count = static_cast<int>(drawn.size());
+        place.assign(drawn.size(), -1);
+        int lastDrawn = std::numeric_limits<int>::min() / 2, next = 0;
+        for (int i = 0; i < count; ++i) {
+            if (next <= i) {
+                next = i;
+                while (next < count && !drawn[static_cast<std::size_t>(next)]) ++next;
+            }
+            if (drawn[static_cast<std::size_t>(i)]) lastDrawn = i;
+            const bool near = i - lastDrawn <= reach || (next < count && next - i <= reach);
+            if (!near) continue;
+            place[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(list.size());
+            list.push_back(i);
+        }
+    };
+    std::vector<int> columns, rowList;
+    std::vector<std::int32_t> columnAt, rowAt;
+    withinReach(columnDrawn, reachX, columns, columnAt);
+    withinReach(rowDrawn, reachY, rowList, rowAt);
+    const std::size_t C = columns.size(), R = rowList.size();
+    if (C == 0 || R == 0) return;
+
+    // The tables' lines and their places; where every row and column is in reach (a regular
+    // grid with gaps) without looking them up.
+    const auto fill = [&]<bool Dense>() {
+        const auto Col = [&](std::size_t j) { return Dense ? static_cast<int>(j) : columns[j]; };
+        const auto Row = [&](std::size_t k) { return Dense ? static_cast<int>(k) : rowList[k]; };
+        const auto ColAt = [&](int c) {
+            return Dense ? static_cast<std::int32_t>(c) : columnAt[static_cast<std::size_t>(c)];
+        };
+        const auto RowAt = [&](int r) {
+            return Dense ? static_cast<std::int32_t>(r) : rowAt[static_cast<std::size_t>(r)];
+        };
+        // The sample drawn on each pixel of the tables, -1 where none, as the drawing placed them.
+        std::vector<std::int32_t> ownerOf(C * R, -1);
+        eachDrawn([&](int k, int r, int c) {
+            ownerOf[static_cast<std::size_t>(RowAt(r)) * C + static_cast<std::size_t>(ColAt(c))] = k;
+        });
+        const std::int32_t* const owner = ownerOf.data();
+
+        // Rows to the nearest drawn pixel of the column below (down, per pixel) and above (up, per
+        // column, for the row at hand); None when it is farther than the reach. Rows left out of the
+        // tables hold no drawn pixel.
+        const auto none = static_cast<std::uint16_t>(reachY + 1);  // h <= 8192
+        const std::size_t W = static_cast<std::size_t>(w);
+        std::vector<std::uint16_t> down(C * R);
+        for (std::size_t k = R; k-- > 0;) {
+            const int r = Row(k);
+            const std::uint8_t* __restrict hit = reached + static_cast<std::size_t>(r) * W;
+            std::uint16_t* __restrict d = down.data() + k * C;
+            if (k + 1 == R) {
+                for (std::size_t j = 0; j < C; ++j) d[j] = hit[Col(j)] ? 0 : none;
+                continue;
+            }
+            const int gap = Dense ? 1 : Row(k + 1) - r;
+            const std::uint16_t* __restrict next = d + C;
+            for (std::size_t j = 0; j < C; ++j) {
+                const std::uint16_t further =
+                    next[j] < none ? static_cast<std::uint16_t>(std::min<int>(next[j] + gap, none)) : none;
+                d[j] = hit[Col(j)] ? 0 : further;
+            }
+        }
+        std::vector<std::uint16_t> up(C, none);
+        std::vector<double> centreX(C);
+        for (std::size_t j = 0; j < C; ++j) centreX[j] = xMin + static_cast<double>(Col(j)) / ppm;
+
+        int previousRow = -1;
+        for (std::size_t k = 0; k < R; ++k) {
+            const int r = Row(k);
+            const int gap = previousRow < 0 ? none : Dense ? 1 : r - previousRow;
+            previousRow = r;
+            const std::uint8_t* const hit = reached + static_cast<std::size_t>(r) * W;
+            bool holes = false;
+            for (std::size_t j = 0; j < C; ++j) {
+                const bool drawn = hit[Col(j)] != 0;
+                up[j] = drawn ? 0 : static_cast<std::uint16_t>(std::min<int>(up[j] + gap, none));
+                holes |= !drawn;
+            }
+            if (!holes) continue;
+            const std::uint16_t* const dn = down.data() + k * C;
+            const double centreY = yMin + (h - 1 - r) / ppm;
+            std::uint8_t* const row = rows[static_cast<std::size_t>(r)];
+            for (std::size_t j = 0; j < C; ++j) {
+                const int c = Col(j);
+                if (hit[c]) continue;
+                int best = -1, bestRow = 0, bestCol = 0, bestD2 = std::numeric_limits<int>::max();
+                double bestTrue = -1;  // not yet computed
+                const auto trueDist2 = [&](int s) {
+                    const double dx = xs[s] - centreX[j];
+                    const double dy = ys[s] - centreY;
+                    return dx * dx + dy * dy;
+                };
+                const auto consider = [&](int rr, int cc, std::size_t jj, int d2) {
+                    if (d2 > bestD2) return;
+                    const int s = owner[static_cast<std::size_t>(RowAt(rr)) * C + jj];
+                    if (d2 == bestD2) {
+                        if (bestTrue < 0) bestTrue = trueDist2(best);
+                        const double t = trueDist2(s);
+                        if (t > bestTrue || (t == bestTrue && s > best)) return;
+                        bestTrue = t;
+                    } else {
+                        bestTrue = -1;
+                    }
+                    best = s;
+                    bestD2 = d2;
+                    bestRow = rr;
+                    bestCol = cc;
+                };
+                const int c1 = std::min(w - 1, c + reachX);
+                for (int cc = std::max(0, c - reachX); cc <= c1; ++cc) {
+                    const std::int32_t jj = ColAt(cc);
+                    if (jj < 0) continue;  // no drawn pixel in that column
+                    const int dc2 = (cc - c) * (cc - c);
+                    const int u = up[static_cast<std::size_t>(jj)];
+                    const int d = dn[jj];
+                    if (u <= reachY) consider(r - u, cc, static_cast<std::size_t>(jj), dc2 + u * u);
+                    if (d <= reachY && d > 0)
+                        consider(r + d, cc, static_cast<std::size_t>(jj), dc2 + d * d);
+                }
+                if (best < 0) continue;
+                const std::uint8_t* src = rows[static_cast<std::size_t>(bestRow)] + 3 * bestCol;
+                std::uint8_t* dst = row + 3 * c;
+                dst[0] = src[0];
+                dst[1] = src[1];
+                dst[2] = src[2];
+            }
+        }
+    };
+    if (C == static_cast<std::size_t>(w) && R == static_cast<std::size_t>(h))
+        fill.template operator()<true>();
+    else
+        fill.template operator()<false>();
 }
 
 }  // namespace
@@ -620,10 +693,19 @@ void TFormFeldor::UpdatePicture(rtl::TObject*) {
         msgError("Fehler in TFormFeldor.UpdatePicture: CBPlanes.Text nicht vom Typ Float!");
         return;
     }
-    long double height = rtl::StrToFloat(text);
-    if (RGFeldTyp->ItemIndex() == 1) height += HOffset;
-    if (RGFeldTyp->ItemIndex() == 2) height += ZOffset;
-    CurrentHeight = static_cast<double>(height);
+    const long double typed = rtl::StrToFloat(text);
+    double offset = 0;
+    if (RGFeldTyp->ItemIndex() == 1) offset = HOffset;
+    if (RGFeldTyp->ItemIndex() == 2) offset = ZOffset;
+    // The listed height the text names: the selected item when the text is its own (an item
+    // chosen from the list, or by "+" and "-"), else the first item the text names.
+    int item = CBPlanes->ItemIndex();
+    if (item < 0 || item >= CBPlanes->Items()->Count() || CBPlanes->Items()->Get(item) != text)
+        item = PlaneItemOfText(*CBPlanes, text);
+    if (item >= 0 && item < PlaneList.Length() && CBPlanes->Items()->Count() == PlaneList.Length())
+        CurrentHeight = StoredHeightOfListed(typed, PlaneList[item], offset);
+    else
+        CurrentHeight = static_cast<double>(typed + offset);
     ShowPlane(CurrentHeight);
 }
 

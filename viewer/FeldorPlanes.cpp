@@ -9,6 +9,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/FormatLib.h"
@@ -126,6 +127,41 @@ struct HeightExtent {
     }
 };
 
+// Heights entering at the back and leaving at the front, with the extent of all of them: two
+// stacks, the front one holding the extent of each element and all elements above it, so that
+// every height is taken in and given up once.
+class ExtentWindow {
+public:
+    // E stays in place while it is in the window.
+    void Push(const HeightExtent& e) {
+        back_.push_back(&e);
+        backAll_.Add(e);
+    }
+    void Pop() {
+        if (front_.empty()) {
+            front_.reserve(back_.size());
+            while (!back_.empty()) {
+                HeightExtent e = *back_.back();
+                back_.pop_back();
+                if (!front_.empty()) e.Add(front_.back());
+                front_.push_back(e);
+            }
+            backAll_ = HeightExtent();
+        }
+        if (!front_.empty()) front_.pop_back();
+    }
+    HeightExtent All() const {
+        HeightExtent e = backAll_;
+        if (!front_.empty()) e.Add(front_.back());
+        return e;
+    }
+
+private:
+    std::vector<const HeightExtent*> back_;
+    std::vector<HeightExtent> front_;
+    HeightExtent backAll_;
+};
+
 // The field types' windows of stored heights, their offsets and names.
 struct Window {
     double lo, hi, offset;
@@ -207,6 +243,11 @@ std::vector<HiddenHeight> HeightsOutsideWindows(const DoubleArray& Z, int Begin,
     return hidden;
 }
 
+double StoredHeightOfListed(long double Typed, double Listed, double Offset) {
+    const long double height = std::fabs(Listed - Typed) <= PlaneTolerance ? Typed : Listed;
+    return static_cast<double>(height + Offset);
+}
+
 std::string HeightWindowText(int Kind) {
     const Window& w = kWindows[std::clamp(Kind, 1, 3) - 1];
     return rtl::Format("%1.0f m bis %1.0f m", w.lo - w.offset, w.hi - w.offset);
@@ -251,11 +292,11 @@ FieldFault CheckFieldCanBeShown(const DoubleArray& X, const DoubleArray& Y, cons
     std::map<double, HeightExtent> heights;
     HeightExtent* run = nullptr;
     double runHeight = 0;
-    // A point outside the field types' windows (with the 0.1 m of a plane at their edge and a
-    // margin for rounding) belongs to no plane: it is never shown, nor checked.
+    // A point outside the field types' windows (with the tolerance of a plane at their edge
+    // and as much again) belongs to no plane: it is never shown, nor checked.
     const auto inPlanes = [](double z) {
         for (const Window& w : kWindows)
-            if (w.lo - 0.2 <= z && z <= w.hi + 0.2) return true;
+            if (w.lo - 2 * PlaneTolerance <= z && z <= w.hi + 2 * PlaneTolerance) return true;
         return false;
     };
     for (int i = 0; i < n; ++i) {
@@ -273,22 +314,54 @@ FieldFault CheckFieldCanBeShown(const DoubleArray& X, const DoubleArray& Y, cons
         run->Add(x, y);
     }
 
-    // Every plane the plane list shows, as the map loads it: the listed height, written as the
-    // list writes it and read back, plus the offset, within 0.1 m. Heights that the list writes
-    // alike are one plane, checked once: the ascending heights give their texts in a run, and
-    // each stored height lies within 0.1 m of a few listed planes at most.
+    // Every plane the plane list shows, as the map loads it: the stored heights within
+    // PlaneTolerance of the height the map asks for the listed one (StoredHeightOfListed).
+    // Listed heights that load the same height are one plane, checked once. Planes whose ranges
+    // overlap (heights off the 0,1 m steps closer than the tolerance) share a window of the
+    // ascending heights that slides forward, so each height enters and leaves it once.
     bool anyPlane = false;
     for (const Window& w : kWindows) {
+        std::vector<std::pair<double, const HeightExtent*>> near;  // ascending
+        for (auto it = heights.lower_bound(w.lo - 2 * PlaneTolerance);
+             it != heights.end() && it->first <= w.hi + 2 * PlaneTolerance; ++it)
+            near.emplace_back(it->first, &it->second);
+        ExtentWindow window;
+        std::size_t lo = 0, hi = 0;  // near[lo..hi) is in the window
+        double lastLoad = std::numeric_limits<double>::quiet_NaN();
         std::string lastText;
-        for (auto it = heights.lower_bound(w.lo); it != heights.end() && it->first <= w.hi; ++it) {
+        long double typed = 0;  // the value of lastText
+        for (const auto& [stored, extent] : near) {
+            if (!(w.lo <= stored && stored <= w.hi)) continue;
             anyPlane = true;
-            const std::string text = FormatDouble("%2.1f", it->first - w.offset);
-            if (text == lastText) continue;
-            lastText = text;
-            const double h = static_cast<double>(rtl::StrToFloat(text) + w.offset);
-            HeightExtent e;
-            const auto last = heights.upper_bound(h + 0.1);
-            for (auto m = heights.lower_bound(h - 0.1); m != last; ++m) e.Add(m->second);
+            const double listed = stored - w.offset;  // as the plane list holds it
+            const std::string text = FormatDouble("%2.1f", listed);
+            if (text != lastText) {
+                typed = rtl::StrToFloat(text);
+                lastText = text;
+            }
+            const double load = StoredHeightOfListed(typed, listed, w.offset);
+            if (load == lastLoad) continue;
+            lastLoad = load;
+            const double from = load - PlaneTolerance, to = load + PlaneTolerance;
+            const auto below = [](const std::pair<double, const HeightExtent*>& a, double v) {
+                return a.first < v;
+            };
+            const auto atOrBelow = [](double v, const std::pair<double, const HeightExtent*>& a) {
+                return v < a.first;
+            };
+            const std::size_t first = static_cast<std::size_t>(
+                std::lower_bound(near.begin(), near.end(), from, below) - near.begin());
+            const std::size_t last = static_cast<std::size_t>(
+                std::upper_bound(near.begin() + static_cast<std::ptrdiff_t>(first), near.end(), to,
+                                 atOrBelow) -
+                near.begin());
+            if (first < lo || last < hi) {  // not ascending after all: the window anew
+                window = ExtentWindow();
+                lo = hi = first;
+            }
+            for (; hi < last; ++hi) window.Push(*near[hi].second);
+            for (; lo < first; ++lo) window.Pop();
+            const HeightExtent e = window.All();
             if (!(e.xMin <= e.xMax)) continue;
             const std::string plane = rtl::Format("des %s in %s m Höhe", w.name, text);
             try {
@@ -301,7 +374,7 @@ FieldFault CheckFieldCanBeShown(const DoubleArray& X, const DoubleArray& Y, cons
             } catch (rtl::Exception& err) {
                 const std::string grid = "Die Rasterweite der Ebene";
                 if (err.Message.starts_with(grid)) err.Message.insert(grid.size(), " " + plane);
-                return {err.Message, PointsBetween(Z, h - 0.1, h + 0.1)};
+                return {err.Message, PointsBetween(Z, from, to)};
             }
         }
     }
@@ -330,12 +403,12 @@ FieldFault CheckFieldCanBeShown(const DoubleArray& X, const DoubleArray& Y, cons
         double largest = 0;
         bool magnetic = false;
         for (int i = 0; i < n; ++i) {
-            if (!(inPlanes(Z[i]) && Z[i] <= HWindowHi + 0.2)) continue;
+            if (!(inPlanes(Z[i]) && Z[i] <= HWindowHi + 2 * PlaneTolerance)) continue;
             for (int c = 0; c < 4; ++c) {
                 const double v = std::fabs((*Values[c])[i]);
                 if (v <= 1e300 && v > largest) {
                     largest = v;
-                    magnetic = Z[i] > EWindowHi + 0.2;
+                    magnetic = Z[i] > EWindowHi + 2 * PlaneTolerance;
                 }
             }
         }
@@ -375,15 +448,15 @@ std::unique_ptr<TSkalarFeld2> TFormFeldor::LoadPlane(double Height, int Componen
         case 3: values = &tEz; break;
         default: break;
     }
-    // The seven arrays have equal length; a stored height within 0.1 m belongs to the plane
-    // (the bounds as double sums, as WithinTolerance takes them). The plane index gives the
-    // points of the heights in that range, in the order of the arrays.
+    // The seven arrays have equal length; the points of the plane's own stored height (within
+    // PlaneTolerance, the bounds as double sums, as WithinTolerance takes them) belong to it.
+    // The plane index gives them in the order of the arrays.
     const int n = tE.Length();
     if (values && tz.Length() >= n && tx.Length() >= n && ty.Length() >= n &&
         values->Length() >= n) {
         std::vector<std::int32_t> scratch;
         const std::span<const std::int32_t> members =
-            PointsInHeightRange(Height - 0.1, Height + 0.1, scratch);
+            PointsOfPlane(Height, scratch);
         const double* px = tx.data();
         const double* py = ty.data();
         const double* v = values->data();
@@ -404,7 +477,7 @@ std::unique_ptr<TSkalarFeld2> TFormFeldor::LoadPlane(double Height, int Componen
         }
     } else if (values) {
         for (int i = 0; i <= tE.High(); ++i)
-            if (WithinTolerance(tz[i], Height, 0.1)) plane->Add(tx[i], ty[i], (*values)[i]);
+            if (WithinTolerance(tz[i], Height, PlaneTolerance)) plane->Add(tx[i], ty[i], (*values)[i]);
     }
     if (DebugMode) {
         addInfo("LoadPlane: Nach dem Laden");

@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "foundation/ArrayLib.h"
 
@@ -65,7 +67,7 @@ struct PlaneIndex {
     std::array<DoubleArray, 4> planes;  // FieldPlanes(tz, kind) by kind 0..3, when valid
     std::array<bool, 4> planesValid{};
 
-    // The group of height z (not a number), made when new.
+    // The group of height z (not a number), made when new; Sort puts new groups in order.
     int Group(double z, std::uint64_t& lastKey, int& lastGroup) {
         const std::uint64_t key = z == 0 ? 0 : std::bit_cast<std::uint64_t>(z);
         if (key == lastKey && lastGroup >= 0) return lastGroup;
@@ -73,19 +75,51 @@ struct PlaneIndex {
         if (added) {
             heights.push_back(z);
             members.emplace_back();
-            const auto pos = std::lower_bound(sortedHeights.begin(), sortedHeights.end(), z);
-            order.insert(order.begin() + (pos - sortedHeights.begin()), it->second);
-            sortedHeights.insert(pos, z);
         }
         lastKey = key;
         lastGroup = it->second;
         return lastGroup;
     }
 
+    // Takes the groups First.. (made since the last call) into the ascending order: sorted
+    // among themselves (with their heights beside them, so the sort reads memory in order),
+    // then appended (heights above all others, as the impedance planes come) or merged in.
+    void Sort(std::size_t First) {
+        if (First >= heights.size()) return;
+        std::vector<std::pair<double, int>> added(heights.size() - First);
+        for (std::size_t g = First; g < heights.size(); ++g)
+            added[g - First] = {heights[g], static_cast<int>(g)};
+        const auto below = [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+            return a.first < b.first;
+        };
+        std::sort(added.begin(), added.end(), below);
+        if (order.empty() || sortedHeights.back() < added.front().first) {
+            order.reserve(order.size() + added.size());
+            sortedHeights.reserve(order.size() + added.size());
+            for (const auto& [z, g] : added) {
+                order.push_back(g);
+                sortedHeights.push_back(z);
+            }
+            return;
+        }
+        std::vector<std::pair<double, int>> old(order.size());
+        for (std::size_t k = 0; k < order.size(); ++k) old[k] = {sortedHeights[k], order[k]};
+        std::vector<std::pair<double, int>> merged(old.size() + added.size());
+        std::merge(old.begin(), old.end(), added.begin(), added.end(), merged.begin(), below);
+        order.resize(merged.size());
+        sortedHeights.resize(merged.size());
+        for (std::size_t k = 0; k < merged.size(); ++k) {
+            sortedHeights[k] = merged[k].first;
+            order[k] = merged[k].second;
+        }
+    }
+
     // Takes in the points From..tz's end.
     void Add(int From) {
+        HashGroups();
         const double* z = tz.data();
         const int n = tz.Length();
+        const std::size_t oldGroups = heights.size();
         std::uint64_t lastKey = 0;
         int lastGroup = -1;
         if (From == 0) {
@@ -109,6 +143,54 @@ struct PlaneIndex {
             if (v == 0) (std::signbit(v) ? hasMinusZero : hasPlusZero) = true;
             members[static_cast<std::size_t>(Group(v, lastKey, lastGroup))].push_back(i);
         }
+        Sort(oldGroups);
+        data = tz.data();
+        count = n;
+        planesValid.fill(false);
+    }
+
+    // Without the groups' table (built by sorting), made for points appended later.
+    void HashGroups() {
+        if (groupOf.size() == heights.size()) return;
+        groupOf.clear();
+        groupOf.reserve(heights.size());
+        for (std::size_t g = 0; g < heights.size(); ++g)
+            groupOf.emplace(heights[g] == 0 ? 0 : std::bit_cast<std::uint64_t>(heights[g]),
+                            static_cast<int>(g));
+    }
+
+    // The whole set by sorting its points by height (then index): for sets whose heights change
+    // often from point to point (many planes, or points of planes interleaved), where a table
+    // lookup per point and a list per height made one by one cost more than the sort.
+    void BuildBySorting() {
+        const double* z = tz.data();
+        const int n = tz.Length();
+        std::vector<std::pair<double, std::int32_t>> points;
+        points.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const double v = z[i];
+            if (std::isnan(v)) {
+                hasNaN = true;
+                continue;
+            }
+            if (v == 0) (std::signbit(v) ? hasMinusZero : hasPlusZero) = true;
+            points.emplace_back(v, i);
+        }
+        std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) {
+            return a.first < b.first || (a.first == b.first && a.second < b.second);
+        });
+        for (std::size_t b = 0; b < points.size();) {
+            std::size_t e = b + 1;
+            while (e < points.size() && points[e].first == points[b].first) ++e;
+            const int g = static_cast<int>(heights.size());
+            heights.push_back(points[b].first);  // the run's first point is the first seen
+            std::vector<std::int32_t>& m = members.emplace_back();
+            m.reserve(e - b);
+            for (std::size_t k = b; k < e; ++k) m.push_back(points[k].second);
+            order.push_back(g);
+            sortedHeights.push_back(points[b].first);
+            b = e;
+        }
         data = tz.data();
         count = n;
         planesValid.fill(false);
@@ -116,8 +198,18 @@ struct PlaneIndex {
 
     void Build() {
         *this = PlaneIndex{};
-        Add(0);
+        // Points of one height mostly come in runs; many runs call for the sort.
+        const double* z = tz.data();
+        const int n = tz.Length();
+        int runs = 0;
+        for (int i = 0; i < n && runs <= kRunsForSorting; ++i)
+            runs += i == 0 || !(z[i] == z[i - 1] || (std::isnan(z[i]) && std::isnan(z[i - 1])));
+        if (runs > kRunsForSorting)
+            BuildBySorting();
+        else
+            Add(0);
     }
+    static constexpr int kRunsForSorting = 4096;
 };
 
 std::uint64_t pointSetGeneration = 1;
@@ -183,6 +275,10 @@ std::span<const std::int32_t> PointsInHeightRange(double Lo, double Hi,
                            Scratch.end());
     }
     return Scratch;
+}
+
+std::span<const std::int32_t> PointsOfPlane(double Height, std::vector<std::int32_t>& Scratch) {
+    return PointsInHeightRange(Height - PlaneTolerance, Height + PlaneTolerance, Scratch);
 }
 
 void ClearFeld2Dim() {

@@ -32,6 +32,13 @@ inline constexpr double EWindowLo = -49, EWindowHi = 60;
 inline constexpr double HWindowLo = 80, HWindowHi = 160;
 inline constexpr double ZWindowLo = 180, ZWindowHi = 260;
 
+// A plane holds the points of its own stored height. The readers store heights on 0,1 m steps,
+// so planes lie 0,1 m apart at least; the height a plane is asked for comes through the plane
+// list's text and the field-type offset and may miss the stored one by a few units of the last
+// place (1e-13 m). The tolerance lies far above that and far below half a step, and is the one
+// by which the impedance construction pairs an electric with a magnetic height.
+inline constexpr double PlaneTolerance = 0.01;
+
 // The field type a stored height belongs to by the height windows: 1 E, 2 H, 3 impedance, 0 none.
 constexpr int FieldKindOfHeight(double StoredHeight) {
     if (StoredHeight >= EWindowLo && StoredHeight <= EWindowHi) return 1;
@@ -110,6 +117,9 @@ void PointSetAppended(int OldCount);
 // Indices (ascending) of the points whose stored height lies in Lo..Hi (closed; no point for a
 // bound that is not a number). The view stays valid until the point set or Scratch changes.
 std::span<const int32_t> PointsInHeightRange(double Lo, double Hi, std::vector<int32_t>& Scratch);
+// The points of the plane at stored height Height: those whose stored height lies within
+// FeldorU::PlaneTolerance of it.
+std::span<const int32_t> PointsOfPlane(double Height, std::vector<int32_t>& Scratch);
 
 // The trace lines of a plane load of Count points at Height (LoadPlane in debug mode), for code
 // that takes a plane's points without loading it.

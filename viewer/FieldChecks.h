@@ -45,6 +45,12 @@ struct HiddenHeight {
 // type), the one whose window lies nearest. Without WithImpedance only E and H.
 std::vector<HiddenHeight> HeightsOutsideWindows(const DoubleArray& Z, int Begin, int End,
                                                 bool WithImpedance);
+// The stored height the map shows for a listed plane height Listed (without the field type's
+// Offset) named by a text of the value Typed ("2,0" for 2,0 or 2,004): the text's value while
+// it lies within PlaneTolerance of the listed height, else the listed height itself (a height
+// off the 0,1 m steps, kept by a field file or an unrounded magnetic MMANA pass), so that its
+// points are found.
+double StoredHeightOfListed(long double Typed, double Listed, double Offset);
 // The heights a plane list of this field type shows, "-20 m bis 60 m".
 std::string HeightWindowText(int Kind);
 // The one script-window line that names, by file, the heights that cannot be shown; empty when

@@ -7,12 +7,15 @@
 #include <QKeyEvent>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include <QImage>
 #include <QString>
@@ -24,6 +27,7 @@
 #include "viewer/FeldorVars.h"
 #include "viewer/SkalarFeld2.h"
 #include "tests/support/EventLoop.h"
+#include "FailingAllocation.h"
 #include "ViewerFixture.h"
 
 using namespace FeldorU;
@@ -844,6 +848,84 @@ TEST_F(MapHoleTest, PicturesShowTheMapWithoutHoles) {
     for (int y = 0; y < 569; ++y)
         for (int x = 0; x < 569; ++x) white += composed.pixel(x, y) == qRgb(255, 255, 255);
     EXPECT_EQ(white, 0);
+}
+
+// Samples in clusters far apart on one map: the pixels within one grid step of a sample (0,1 m
+// along x, 0,3 m along y) take its colour, all others stay white, also in the rows and columns
+// between the clusters and where two samples of a column lie just more than two steps apart.
+TEST_F(MapHoleTest, ClustersFarApartAgainstTheSamples) {
+    Ready(0, 0);
+    Power = PowerShow = 1;
+    const ValueFn value = [](double x, double y) { return 3 + x / 7 + y / 5; };
+    auto plane = std::make_unique<TSkalarFeld2>();
+    const auto add = [&](double x, double y) {
+        x = static_cast<double>(RoundDigits(1, x));
+        y = static_cast<double>(RoundDigits(1, y));
+        plane->Add(x, y, value(x, y));
+    };
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 6; ++i) add(0.1 * i, 0.3 * j);
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 4; ++i) add(20 + 0.1 * i, 10 + 0.4 * j);
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{
+             {5, 30}, {40, 0.3}, {40.1, 1.3}, {12.5, 17.2}, {12.5, 18.0}, {12.8, 17.2}})
+        add(x, y);
+    CurrentPlane = std::move(plane);
+    form->FeldShow2();
+    ASSERT_EQ(MapBitmap(form).Width(), 402);
+    ASSERT_EQ(MapBitmap(form).Height(), 301);
+    EXPECT_EQ(MapAgainstSamples(form, *CurrentPlane, 0.1, 0.3), "");
+}
+
+// Nine samples up to 819 m apart with a 0,1 m step between two of them: a map of 8192 x 8192
+// pixels, nearly all white. The filling keeps to the few columns within reach of a sample: no
+// table of the whole map (the largest block it asks for is the map's mark of reached pixels,
+// 64 MiB), and every pixel in reach of a sample filled.
+TEST_F(MapHoleTest, FewSamplesOnTheLargestMapFillOnlyNearThem) {
+    Ready(0, 0);
+    Power = PowerShow = 1;
+    const ValueFn value = [](double x, double y) { return 10 + x / 100 + y / 50; };
+    auto plane = std::make_unique<TSkalarFeld2>();
+    const std::vector<std::pair<double, double>> samples = {
+        {0, 0}, {0.1, 0}, {819.1, 0}, {0, 409.5}, {409.5, 409.5}, {819.1, 409.5},
+        {0, 819.1}, {409.5, 819.1}, {819.1, 819.1}};
+    for (const auto& [x, y] : samples) plane->Add(x, y, value(x, y));
+    CurrentPlane = std::move(plane);
+    {
+        FailLargeAllocations limit(96u << 20);
+        ASSERT_NO_THROW(form->FeldShow2());
+    }
+    gdi::TBitmap& bmp = MapBitmap(form);
+    ASSERT_EQ(bmp.Width(), 8192);
+    ASSERT_EQ(bmp.Height(), 8192);
+    const int reachY = 4095;  // the y step, 409,5 m, in pixel rows of 0,1 m
+
+    // The pixels in reach: within one column and 4095 rows of a sample's pixel.
+    std::vector<std::pair<int, int>> pixels;  // column, row
+    for (const auto& [x, y] : samples)
+        pixels.emplace_back(static_cast<int>(std::lround(x * 10)), 8191 - static_cast<int>(std::lround(y * 10)));
+    long long inReach = 0;
+    for (int c = 0; c < 8192; ++c) {
+        std::vector<char> row(8192, 0);
+        for (const auto& [pc, pr] : pixels)
+            if (std::abs(pc - c) <= 1)
+                for (int r = std::max(0, pr - reachY); r <= std::min(8191, pr + reachY); ++r) row[static_cast<std::size_t>(r)] = 1;
+        for (char v : row) inReach += v;
+    }
+    long long coloured = 0;
+    for (int r = 0; r < 8192; ++r) {
+        const std::uint8_t* p = bmp.ScanLine(r);
+        for (int c = 0; c < 8192; ++c, p += 3) coloured += !(p[0] == 255 && p[1] == 255 && p[2] == 255);
+    }
+    EXPECT_EQ(coloured, inReach);
+
+    // Pixels beside a sample take its colour: (0, 100 m) is nearest to (0, 0), (409,6 m, 400 m)
+    // to (409,5 m, 409,5 m), (819 m, 819,1 m) to (819,1 m, 819,1 m); (0,5 m, 100 m) is more than
+    // a step from every sample along x.
+    EXPECT_EQ(MapPixel(form, 0, 8191 - 1000), Expected(value(0, 0), BezugsFeld));
+    EXPECT_EQ(MapPixel(form, 4096, 8191 - 4000), Expected(value(409.5, 409.5), BezugsFeld));
+    EXPECT_EQ(MapPixel(form, 8190, 0), Expected(value(819.1, 819.1), BezugsFeld));
+    EXPECT_EQ(MapPixel(form, 5, 8191 - 1000), gdi::clWhite);
 }
 
 // A field nec2c computes on a 0.25 m grid (a dipole 10 m over real ground), read through the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -27,7 +28,7 @@ TSkalarFeld2 ScanPlane(double height, int component) {
     TSkalarFeld2 p;
     const DoubleArray* values[] = {&tE, &tEx, &tEy, &tEz};
     if (component < 0 || component > 3) return p;
-    const double lo = height - 0.1, hi = height + 0.1;
+    const double lo = height - PlaneTolerance, hi = height + PlaneTolerance;
     for (int i = 0; i < tE.Length(); ++i)
         if (lo <= tz[i] && tz[i] <= hi) p.Add(tx[i], ty[i], (*values[component])[i]);
     return p;
@@ -73,7 +74,7 @@ protected:
     }
 
     // Plane lists of every kind and the planes of every listed height (and of heights just
-    // beside them, at the edge of the tenth of a metre and beyond) against the scans.
+    // beside them, at the edge of the plane tolerance and beyond) against the scans.
     void ExpectSameAsScans(const std::string& what) {
         DoubleArray queries;
         for (int kind = 0; kind <= 4; ++kind) {
@@ -82,7 +83,8 @@ protected:
             ASSERT_TRUE(SameBits(fast, sorted)) << what << ", kind " << kind;
         }
         for (double h : SortedFieldPlanes(tz, 0))
-            for (double d : {0.0, 0.05, -0.05, 0.1, -0.1, 0.1000001, 0.3})
+            for (double d : {0.0, 0.005, -0.005, 0.01, -0.01, 0.0100001, -0.0100001, 0.05, -0.05,
+                             0.1, -0.1, 0.1000001, 0.3})
                 queries.push_back(h + d);
         for (double q : {std::nan(""), std::numeric_limits<double>::infinity(), -1e300, 0.0})
             queries.push_back(q);
@@ -141,6 +143,7 @@ TEST_F(PlaneIndexTest, RandomSetsGiveTheSameListsAndPlanes) {
     const std::vector<std::vector<double>> pools = {
         {1, 2, 3, 102, 103, 202},
         {2.0, 2.05, 2.1, 2.2, 2.15, 102.0, 102.05},
+        {2.0, 2.004, 2.01, 2.0105, 1.992, 102.0, 102.003, 202.0},
         {0.0, -0.0, 1, 100, -49, 60, 80, 160, 180, 260},
         {0.0, 5, 105, 205},
         {-0.0, 5, 105, 205},
@@ -200,6 +203,44 @@ TEST_F(PlaneIndexTest, ListsFollowChangesOfThePointSet) {
     PointSetChanged();
     EXPECT_TRUE(SameBits(FieldPlanes(tz, 1), DoubleArray({8.0, 9.0})));
     EXPECT_EQ(form->LoadPlane(9, 0)->Count(), 2);
+}
+
+// Points appended to an index in use (the impedance planes) take their heights' places in the
+// order, above the others or between them.
+TEST_F(PlaneIndexTest, AppendedHeightsTakeTheirPlaceInTheOrder) {
+    for (double z : {3.0, 1.0, 150.0}) AppendFieldPoint(0, 0, z, 1, 1, 1, 1);
+    ASSERT_TRUE(SameBits(FieldPlanes(tz, 0), DoubleArray({1.0, 3.0, 150.0})));
+    int before = PointCount();
+    for (double z : {203.0, 201.0, 203.0}) AppendFieldPoint(0, 0, z, 1, 1, 1, 1);
+    PointSetAppended(before);
+    EXPECT_TRUE(SameBits(FieldPlanes(tz, 0), DoubleArray({1.0, 3.0, 150.0, 201.0, 203.0})));
+    before = PointCount();
+    for (double z : {2.0, 0.5, 202.0, 3.0}) AppendFieldPoint(1, 0, z, 1, 1, 1, 1);
+    PointSetAppended(before);
+    EXPECT_TRUE(SameBits(FieldPlanes(tz, 0), DoubleArray({0.5, 1.0, 2.0, 3.0, 150.0, 201.0, 202.0, 203.0})));
+    EXPECT_TRUE(SameBits(FieldPlanes(tz, 3), DoubleArray({1.0, 2.0, 3.0})));
+    EXPECT_EQ(form->LoadPlane(3, 0)->Count(), 2);
+    EXPECT_EQ(form->LoadPlane(203, 0)->Count(), 2);
+}
+
+// Distinct heights in random order are indexed in n log n: 1,000,000 of them take a fraction
+// of a second (inserting each at its sorted place took half a minute), here allowed ten seconds.
+TEST_F(PlaneIndexTest, DistinctHeightsInRandomOrderAreIndexedInNLogN) {
+    constexpr int n = 1000000;
+    std::vector<double> heights(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) heights[static_cast<std::size_t>(i)] = -40 + 90.0 * i / n;
+    std::shuffle(heights.begin(), heights.end(), std::mt19937(7));
+    double best = 1e9;
+    for (int run = 0; run < 2; ++run) {
+        ClearFeld2Dim();
+        for (double z : heights) AppendFieldPoint(0, 0, z, 1, 1, 1, 1);
+        const auto t0 = std::chrono::steady_clock::now();
+        const DoubleArray planes = FieldPlanes(tz, 1);
+        const std::chrono::duration<double> t = std::chrono::steady_clock::now() - t0;
+        ASSERT_TRUE(SameBits(planes, SortedFieldPlanes(tz, 1)));
+        best = std::min(best, t.count());
+    }
+    EXPECT_LT(best, 10.0) << best << " s for " << n << " heights";
 }
 
 TEST_F(PlaneIndexTest, ClearingGivesTheMemoryBack) {

@@ -70,19 +70,29 @@ TEST(SkalarFeld2Test, GridStepsAndNearestSample) {
 
 class PlanesWindowTest : public ViewerFixture {};
 
-TEST_F(PlanesWindowTest, LoadPlaneTakesPointsWithinATenthOfAMetre) {
+// A plane holds the points of its own stored height: heights 0,1 m away belong to their own
+// planes; a height within the tolerance (a height that reached the set through a sum) is the
+// same height.
+TEST_F(PlanesWindowTest, LoadPlaneTakesThePointsOfItsOwnHeight) {
     StartUp();
     AddPoint(0, 0, 1.9, 1);
     AddPoint(1, 0, 2.0, 2);
     AddPoint(2, 0, 2.1, 3);
     AddPoint(3, 0, 2.2, 4);
     AddPoint(4, 0, 102.0, 5);
+    AddPoint(5, 0, 2.0 + 1e-13, 6);
+    AddPoint(6, 0, 1.995, 7);
+    AddPoint(7, 0, 2.0105, 8);
+    AddPoint(8, 0, 1.9895, 9);
     auto plane = form->LoadPlane(2.0, 1);
     ASSERT_EQ(plane->Count(), 3);
-    EXPECT_DOUBLE_EQ(plane->x[0], 0);
-    EXPECT_DOUBLE_EQ(plane->Value(0), 0.5);  // the x component
-    EXPECT_DOUBLE_EQ(plane->Value(2), 1.5);
+    EXPECT_DOUBLE_EQ(plane->x[0], 1);
+    EXPECT_DOUBLE_EQ(plane->Value(0), 1.0);  // the x component
+    EXPECT_DOUBLE_EQ(plane->Value(1), 3.0);
+    EXPECT_DOUBLE_EQ(plane->Value(2), 3.5);
     EXPECT_DOUBLE_EQ(PlaneHeight, 2.0);
+    EXPECT_EQ(form->LoadPlane(2.1, 0)->Count(), 1);
+    EXPECT_EQ(form->LoadPlane(100 + 2.0, 0)->Count(), 1);
     EXPECT_EQ(form->LoadPlane(2.0, 4)->Count(), 0);  // no such component
     EXPECT_EQ(form->LoadPlane(50.0, 0)->Count(), 0);
 }
