@@ -1,5 +1,6 @@
 // Main window: the impedance field Z = E/H, stored 200 m above its plane height.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +31,19 @@ bool HasStoredHeightIn(double Lo, double Hi) {
     for (double z : tz)
         if (Lo <= z && z <= Hi) return true;
     return false;
+}
+
+// The electric heights (ascending) that have a magnetic height (ascending) within Tol, each
+// once: one sweep over both, however many distinct heights a field file holds.
+DoubleArray HeightsWithPartner(const DoubleArray& E, const DoubleArray& H, double Tol) {
+    DoubleArray out;
+    const int n = H.Length();
+    int j = 0;
+    for (const double e : E) {
+        while (j < n && e - H[j] > Tol) ++j;
+        if (j < n && std::fabs(e - H[j]) <= Tol) AppendDouble(out, e);
+    }
+    return out;
 }
 
 // The heights of the last construction whose planes could not be formed.
@@ -67,8 +81,7 @@ void TFormFeldor::constructZPlane() {
         // The heights with both field types serve this trace only.
         const DoubleArray eHeights = FieldPlanes(tz, 1);
         const DoubleArray hHeights = FieldPlanes(tz, 2);
-        DoubleArray zHeights;
-        MatchWithin(eHeights, hHeights, zHeights, PlaneTolerance);
+        const DoubleArray zHeights = HeightsWithPartner(eHeights, hHeights, PlaneTolerance);
         addInfo("DebugInfo in TFormFeldor.constructZPlane:");
         addInfo("ZPlanesE: " + DoubleArrayToStr(eHeights, "%6.2f "));
         addInfo("ZPlanesZ: " + DoubleArrayToStr(zHeights, "%6.2f "));
@@ -194,8 +207,7 @@ void TFormFeldor::constructZPlane() {
 void TFormFeldor::BuildZPlanes() {
     // Every E height with an H height, whatever field type is selected; the plane list of the
     // selected type comes back afterwards.
-    DoubleArray zHeights;
-    MatchWithin(FieldPlanes(tz, 1), FieldPlanes(tz, 2), zHeights, PlaneTolerance);
+    DoubleArray zHeights = HeightsWithPartner(FieldPlanes(tz, 1), FieldPlanes(tz, 2), PlaneTolerance);
     DoubleArray selected = PlaneList;
     PlaneList = zHeights;
     struct Restore {

@@ -1,6 +1,7 @@
 // The impedance field Z = E/H built from electric and magnetic planes of the same grid.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -167,6 +168,26 @@ TEST_F(ImpedanceTest, ReportWithAnotherMagneticGridIsReadAndWarnedAbout) {
               "Impedanzfeld Z = E/H nicht gebildet werden: Die Punkte des elektrischen und des "
               "magnetischen Feldes liegen dort nicht auf einem Raster.");
     EXPECT_FALSE(HasZPlanes);
+    ExpectEqualLengths();
+}
+
+// A field file may hold any heights: electric and magnetic planes at 200,000 distinct heights
+// each, none with a partner, are matched in one sweep, not one comparison per pair (4 * 10^10).
+TEST_F(ImpedanceTest, ManyDistinctHeightsAreMatchedInOneSweep) {
+    constexpr int n = 200000;
+    for (int k = 0; k < n; ++k) AppendFieldPoint(0, 0, -40 + k * 1e-4, 1, 1, 0, 0);
+    for (int k = 0; k < n; ++k) AppendFieldPoint(0, 0, 101 + k * 1e-4, 1, 1, 0, 0);
+    AppendFieldPoint(0, 0, 40, 10, 10, 0, 0);  // the one pair: E at 40 m, H 0,005 m above it
+    AppendFieldPoint(0, 0, 140.005, 0.1, 0.1, 0, 0);
+    const int before = PointCount();
+    const auto start = std::chrono::steady_clock::now();
+    form->BuildZPlanes();
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 20.0);
+    ASSERT_EQ(PointCount(), before + 1);
+    EXPECT_EQ(tz[before], 240);
+    EXPECT_DOUBLE_EQ(tE[before], 100);
+    EXPECT_TRUE(HasZPlanes);
     ExpectEqualLengths();
 }
 
