@@ -10,6 +10,7 @@
 #include <QMoveEvent>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -456,6 +457,13 @@ void SetupQtOnce() {
     pal.setColor(QPalette::Disabled, QPalette::ButtonText, gdi::ColorToQColor(gdi::clGrayText));
     QApplication::setPalette(pal);
     QApplication::setFont(gdi::FontToQFont(gdi::TFont()));
+    // The style keeps its drawings of combo boxes, buttons and frames, and an icon its scaled
+    // pictures, in Qt's pixmap cache under a name that holds the palette of the widget drawn.
+    // Every control here has a palette of its own (its colour, its font's colour), so no name
+    // comes back once its window has gone: the pictures would fill the cache to its limit, and
+    // the names, which the cache keeps until they are looked up again, would grow without end,
+    // kilobytes for every window opened in a long session. They are drawn afresh instead.
+    QPixmapCache::setCacheLimit(0);
     // Qt's own dialog texts in German.
     auto* tr = new QTranslator(app);
     if (tr->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -1,8 +1,23 @@
-// Resident memory of the test process, from /proc/self.
+// Memory of the test process: resident (from /proc/self) and taken from the allocator.
 #pragma once
 
+#include <malloc.h>
+
+#include <cstddef>
 #include <fstream>
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define FELDOR_PROCESS_MEMORY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FELDOR_PROCESS_MEMORY_ASAN 1
+#endif
+#endif
+#ifdef FELDOR_PROCESS_MEMORY_ASAN
+// The sanitizer runtime's count of the bytes its allocator has handed out and not taken back.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace testsupport {
 
@@ -22,6 +37,16 @@ inline bool ResetPeak() {
     f << "5";
     f.flush();
     return static_cast<bool>(f);
+}
+
+// Bytes handed out by the allocator and not yet given back.
+inline std::size_t HeapInUse() {
+#ifdef FELDOR_PROCESS_MEMORY_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+#endif
 }
 
 }  // namespace testsupport

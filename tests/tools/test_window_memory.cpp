@@ -10,12 +10,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPixmapCache>
 #include <QPointer>
 #include <QThread>
 #include <QWidget>
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,13 +22,17 @@
 #include <cstddef>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "components/base/kitsysin.h"
+#include "platform/gui/Dialogs.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Presenter.h"
+#include "tests/support/ModalCloser.h"
+#include "tests/support/ProcessMemory.h"
 #include "tests/tools/ToolFixture.h"
 #include "tools/BooleanDialog.h"
 #include "tools/CopyRight.h"
@@ -45,22 +48,10 @@
 #define FELDOR_TEST_ASAN 1
 #endif
 #endif
-#ifdef FELDOR_TEST_ASAN
-// The sanitizer runtime's count of the bytes its allocator has handed out and not taken back.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace {
 
-// Bytes handed out by the allocator and not yet given back.
-std::size_t HeapInUse() {
-#ifdef FELDOR_TEST_ASAN
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-#endif
-}
+using testsupport::HeapInUse;
 
 // Cycles per measured run; the sanitizer's allocator is slow, and its own leak check runs at
 // the end of the program.
@@ -209,6 +200,63 @@ TEST_F(WindowMemory, OpeningAndClosingEveryToolWindowKeepsTheHeap) {
         // per cycle in every window.
         EXPECT_LT(growth, bare + kAllowance) << "runs: " << runs << "; a bare window: " << bareRuns;
     }
+}
+
+// A long session in the platform's own modal loops, which the test above leaves to a script: each
+// modal window is shown, painted and closed with the close button of its title bar as a user does
+// it, on a window system as offscreen, with Qt's pixmap cache as the program sets it. The style
+// keeps its pictures of combo boxes, frames and icons there under names that hold the palette of
+// the widget drawn, which is every control's own; they stayed after their window had gone, some
+// 70 kB for every "Schwingkreis" and 23 kB for every "Zweidrahtleitung" until the cache's 10 MB
+// were full, and their names for good.
+TEST_F(WindowMemory, ModalWindowsInTheirOwnLoopKeepTheHeap) {
+#ifdef FELDOR_TEST_ASAN
+    constexpr int kCycles = 20;
+#else
+    constexpr int kCycles = 40;
+#endif
+    constexpr int kWarmUpCycles = 15;
+    constexpr double kAllowedKbPerCycle = 3;
+    gui::SetPresenter(nullptr);  // the real modal loops and boxes
+    testsupport::ModalCloser user;
+    const struct {
+        const char* name;
+        std::function<void()> cycle;
+    } windows[] = {
+        {"Schwingkreis", [] { ShowSchwingkreis(); }},
+        {"Zweidrahtleitung", [] { ShowZweidrahtleitung(); }},
+        {"Grenzwerttabelle", [] { ShowGrenzwerttabelle(); }},
+        {"Frage", [] { AskYesNo("", "Weiter?"); }},
+        {"Fehlermeldung",
+         [] {
+             gui::MessageDlg("Datei feld.txt, Zeile 9: Hier wird eine Zahl erwartet.", gui::mtError,
+                             gui::mbOK);
+         }},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        QPixmapCache::clear();  // each window starts with the room that the cache has for it
+        for (int i = 0; i < kWarmUpCycles; ++i) w.cycle();
+        // Two runs: a cache that fills once grows one of them, a leak both.
+        double heapKb[2];
+        long residentKb[2];
+        for (int run = 0; run < 2; ++run) {
+            Settle();
+            const std::size_t heap = HeapInUse();
+            const long resident = testsupport::StatusKb("VmRSS");
+            for (int i = 0; i < kCycles; ++i) w.cycle();
+            Settle();
+            heapKb[run] = (static_cast<double>(HeapInUse()) - static_cast<double>(heap)) / 1024;
+            residentKb[run] = testsupport::StatusKb("VmRSS") - resident;
+            std::printf("%-20s %d cycles on %s: heap %+.0f kB, resident %+ld kB\n", w.name, kCycles,
+                        qPrintable(QGuiApplication::platformName()), heapKb[run], residentKb[run]);
+        }
+        EXPECT_LT(std::min(heapKb[0], heapKb[1]), kAllowedKbPerCycle * kCycles)
+            << "heap " << heapKb[0] << " and " << heapKb[1] << " kB, resident " << residentKb[0] << " and "
+            << residentKb[1] << " kB";
+    }
+    EXPECT_EQ(user.unseen, 0) << "windows never on the screen";
+    EXPECT_EQ(user.closed, static_cast<int>(std::size(windows)) * (kWarmUpCycles + 2 * kCycles));
 }
 
 }  // namespace
