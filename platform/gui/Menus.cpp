@@ -689,8 +689,16 @@ protected:
             Alt().downIn = nullptr;
             if (Alt().waiting) EndWait();
             return false;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::WindowActivate:
+        case QEvent::ActivationChange:
+            // Alt and a key the window system keeps (Alt+Tab to another window) is no lone Alt.
+            Alt().downIn = nullptr;
+            return false;
         case QEvent::WindowDeactivate:
         case QEvent::Hide:
+            Alt().downIn = nullptr;
             if (Alt().waiting && o == Alt().waiting.data()) EndWait();
             return false;
         case QEvent::KeyRelease:

@@ -827,8 +827,9 @@ TEST_F(guiMenus, ALoneAltThenALetterOpensTheFirstEntryWithIt) {
 
 // In a second form whose keys go on to the main form's menu a lone Alt has the main form's bar
 // wait for a letter, its first entry drawn selected: D opens the main form's "&Datei" and types
-// nothing into the second form's edit. Esc or a click ends the wait. In a modal form, whose keys
-// stay there, the letter after a lone Alt types.
+// nothing into the second form's edit. Esc or a click ends the wait; Alt pressed before the window
+// lost the activation is no lone Alt. In a modal form, whose keys stay there, the letter after a
+// lone Alt types.
 TEST_F(guiMenus, ALoneAltInASecondFormWaitsForALetterOfTheMainMenu) {
     TMenuItem* darstellung = Item(menu->Items(), "&Darstellung");
     Item(darstellung, "&Schnitt festlegen");
@@ -885,6 +886,21 @@ TEST_F(guiMenus, ALoneAltInASecondFormWaitsForALetterOfTheMainMenu) {
         EXPECT_EQ(edit->Text(), typed);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     }
+
+    // Alt held while the window lost the activation and got it back (Alt+Tab) is no lone Alt.
+    TForm* other = nullptr;
+    app.CreateForm(other);
+    other->Show();
+    QTest::simulateEvent(KeyTarget(window), true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
+    other->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other->Widget()));
+    other->Hide();
+    tool->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tool->Widget()));
+    QTest::simulateEvent(KeyTarget(window), false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
+    EXPECT_FALSE(DrawnSelected(bar, datei->Action()));
+    Type(window, Qt::Key_D, "d");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
     TForm* dialog = nullptr;
     app.CreateForm(dialog);
