@@ -12,8 +12,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -262,7 +265,86 @@ void TMenuItem::Clear() {
 // Alt and a character type nothing in any window: the key goes on without its text, as the
 // original platform sends no character for it; an open menu keeps the letter for its items.
 // AltGr (Qt's group switch, or Ctrl+Alt where the keyboard reports it so) still types.
+//
+// Alt pressed and released alone puts the menu into its keyboard state: its first entry is shown
+// selected, the next character opens the first entry with that letter, as Alt and the letter
+// would, and never reaches a field. In a window with a menu bar Qt's bar takes the lone Alt (it
+// takes the focus and selects its first entry; the letter is taken here, as Qt's bar would go on
+// to the next entry with it); in a window whose keys go on to the main form's menu the wait is
+// kept here and the main form's bar shows it. Esc, a click, a second lone Alt or leaving the
+// window ends the wait. Esc in an open entry closes it and gives the focus back as well (Qt would
+// leave the bar selected, where a lone Alt leaves the bar instead of waiting for a letter).
 namespace {
+
+// Whether the key press types a character (no Ctrl, Alt or Meta held; AltGr may be).
+bool TypesCharacter(const QKeyEvent* ke) {
+    if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString t = ke->text();
+    return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isPrint(); });
+}
+
+bool EntryOpen(const QMenuBar* bar) {
+    const QAction* a = bar->activeAction();
+    return a && a->menu() && a->menu()->isVisible();
+}
+
+// Qt's keyboard state of a bar: it has the focus and an entry selected, none open.
+bool InKeyboardState(const QMenuBar* bar) { return bar->hasFocus() && bar->activeAction() && !EntryOpen(bar); }
+
+// A main menu's bar. Its keyboard state shows the selected entry as an open one is drawn (the
+// style draws a selected entry of a closed bar like any other); so does the first entry while
+// another window waits for a letter of this bar's menu.
+class MenuBarWidget : public QMenuBar {
+public:
+    void SetWaiting(bool on) {
+        if (waiting_ == on) return;
+        waiting_ = on;
+        update();
+    }
+
+    // The entry shown selected while the bar waits for a letter, or nullptr.
+    QAction* WaitingEntry() const {
+        if (EntryOpen(this)) return nullptr;
+        if (hasFocus() && activeAction()) return activeAction();
+        if (!waiting_) return nullptr;
+        for (QAction* a : actions())
+            if (a->isVisible() && !actionGeometry(a).isEmpty()) return a;
+        return nullptr;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QMenuBar::paintEvent(e);
+        QAction* entry = WaitingEntry();
+        if (!entry) return;
+        QStyleOptionMenuItem opt;
+        initStyleOption(&opt, entry);
+        opt.rect = actionGeometry(entry);
+        opt.state |= QStyle::State_Selected | QStyle::State_Sunken;
+        QPainter p(this);
+        style()->drawControl(QStyle::CE_MenuBarItem, &opt, &p, this);
+    }
+    // Left with the focus once its keyboard state has ended (its window had no control to give
+    // it back to), the bar takes no letter: a plain letter opens no entry.
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!activeAction() && TypesCharacter(e)) {
+            e->ignore();
+            return;
+        }
+        QMenuBar::keyPressEvent(e);
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QMenuBar::focusInEvent(e);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QMenuBar::focusOutEvent(e);
+        update();
+    }
+
+private:
+    bool waiting_ = false;
+};
 
 std::vector<TMainMenu*>& LiveMainMenus() {
     static std::vector<TMainMenu*> menus;
@@ -436,18 +518,25 @@ QWidget* KeyOrigin(QWidget* w) {
     return focus && (focus == w || w->isAncestorOf(focus)) ? focus : w;
 }
 
+// The main form's menu that the keys of w's window go on to: w lies in a non-modal form other
+// than the main form and no modal window is open. nullptr otherwise.
+TMainMenu* MenuKeysGoOnTo(QWidget* w) {
+    TCustomForm* form = FormOfWindow(w);
+    TCustomForm* main = Application ? Application->MainForm() : nullptr;
+    if (!form || form->Destroying() || !main || form == main || main->Destroying() || !main->Menu())
+        return nullptr;
+    if (form->Modal() || w->window()->isModal() || ModalWindowOpen()) return nullptr;
+    if (!main->Widget()->isEnabled()) return nullptr;
+    return main->Menu();
+}
+
 // Runs the main form's menu for a key that another non-modal form did not use: the item with
 // that shortcut, or the top-level entry opened by Alt and its letter. False when the key stays
 // where it was pressed.
 bool HandOnToMainMenu(QWidget* w, const QKeySequence& key, bool textKey) {
-    TCustomForm* form = FormOfWindow(w);
-    TCustomForm* main = Application ? Application->MainForm() : nullptr;
-    if (!form || form->Destroying() || !main || form == main || main->Destroying() || !main->Menu())
-        return false;
-    if (form->Modal() || w->window()->isModal() || ModalWindowOpen()) return false;
-    if (!main->Widget()->isEnabled()) return false;
+    TMainMenu* menu = MenuKeysGoOnTo(w);
+    if (!menu) return false;
     if (textKey && IsTextField(KeyOrigin(w))) return false;
-    TMainMenu* menu = main->Menu();
     TMenuItem* item = ItemForKey(menu->Items(), key, true);
     if (!item) return false;
     if (item->Count() > 0) {
@@ -478,13 +567,168 @@ void DeliverWithoutText(QWidget* w, QKeyEvent* ke) {
     QCoreApplication::sendEvent(w, &plain);
 }
 
+TMainMenu* MenuOfBar(const QMenuBar* bar) {
+    for (TMainMenu* m : LiveMainMenus())
+        if (m->MenuBar() == bar) return m;
+    return nullptr;
+}
+
+// The lone Alt: the window where Alt went down with no other key or click since, and the window
+// that waits for a letter of the main form's menu (whose bar shows the wait).
+struct LoneAlt {
+    QPointer<QWidget> downIn;
+    QPointer<QWidget> waiting;
+    QPointer<QMenuBar> bar;
+};
+
+LoneAlt& Alt() {
+    static LoneAlt alt;
+    return alt;
+}
+
+void EndWait() {
+    LoneAlt& alt = Alt();
+    if (auto* b = dynamic_cast<MenuBarWidget*>(alt.bar.data())) b->SetWaiting(false);
+    alt.waiting = nullptr;
+    alt.bar = nullptr;
+}
+
+// Alt released with nothing pressed since it went down, in w. A window with a bar of its own is
+// left to it; in another window whose keys go on to the main form's menu the wait begins, or ends
+// when it was waiting.
+void LoneAltReleased(QWidget* w) {
+    LoneAlt& alt = Alt();
+    QWidget* window = w->window();
+    if (alt.waiting == window) {
+        EndWait();
+        return;
+    }
+    EndWait();
+    if (MenuOfWindow(w)) return;
+    TMainMenu* menu = MenuKeysGoOnTo(w);
+    if (!menu || !menu->MenuBar()->isVisible()) return;
+    alt.waiting = window;
+    alt.bar = menu->MenuBar();
+    if (auto* b = dynamic_cast<MenuBarWidget*>(menu->MenuBar())) b->SetWaiting(true);
+}
+
+// A key pressed while a menu waits for a letter (Qt's bar in its keyboard state with the focus,
+// or a window's wait kept here): a character opens the first top-level entry with that letter
+// and goes no further; Esc ends a window's wait. Any other key ends a window's wait and goes on
+// (Alt alone ends it when released); in Qt's bar it is the bar's. True when the key is taken.
+bool TakeWaitingKey(QWidget* w, const QKeyEvent* ke, bool press) {
+    auto* bar = qobject_cast<QMenuBar*>(w);
+    const bool barWaits = bar && InKeyboardState(bar);
+    LoneAlt& alt = Alt();
+    if (!barWaits && !alt.waiting) return false;
+    TMainMenu* menu = barWaits ? MenuOfBar(bar)
+                      : alt.waiting == w->window() && alt.bar ? MenuOfBar(alt.bar)
+                                                              : nullptr;
+    if (!barWaits) {
+        const bool escape = ke->key() == Qt::Key_Escape && !(ke->modifiers() & ~Qt::KeypadModifier);
+        if (!menu || (!escape && !TypesCharacter(ke))) {
+            if (press && ke->key() != Qt::Key_Alt) EndWait();
+            return false;
+        }
+        if (escape) {
+            if (press) EndWait();
+            return true;
+        }
+    } else if (!TypesCharacter(ke)) {
+        return false;
+    }
+    if (!press) return true;
+    const QKeySequence key(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(ke->key())));
+    if (TMenuItem* entry = menu ? EntryForKey(menu, key) : nullptr) {
+        EndWait();
+        OpenEntry(menu, entry);
+    }
+    return true;
+}
+
+// Set while a key is delivered again from the filter, which leaves it alone then.
+bool& Redelivering() {
+    static bool on = false;
+    return on;
+}
+
+// Esc in an open top-level entry of a bar: the entry closes and the bar leaves its keyboard
+// state, so the focus goes back to the control it came from. True when the key is taken.
+bool CloseEntryWithEscape(QWidget* w, const QKeyEvent* ke) {
+    auto* open = qobject_cast<QMenu*>(w);
+    if (!open || ke->key() != Qt::Key_Escape || (ke->modifiers() & ~Qt::KeypadModifier)) return false;
+    QPointer<QMenuBar> bar;
+    for (TMainMenu* m : LiveMainMenus())
+        if (QMenuBar* b = m->MenuBar(); b && b->activeAction() && b->activeAction()->menu() == open) bar = b;
+    if (!bar) return false;
+    // The control the bar's window gives the focus to; an inactive window's (the bar opened from
+    // another window) would keep the bar instead.
+    const QPointer<QWidget> kept = bar->window()->focusWidget();
+    Redelivering() = true;
+    QKeyEvent again(QEvent::KeyPress, ke->key(), ke->modifiers(), ke->nativeScanCode(), ke->nativeVirtualKey(),
+                    ke->nativeModifiers(), ke->text(), ke->isAutoRepeat(), static_cast<quint16>(ke->count()),
+                    ke->device());
+    QCoreApplication::sendEvent(open, &again);
+    // Qt's menu leaves its entry selected in the bar: Esc there leaves the bar.
+    if (bar && bar->activeAction() && !EntryOpen(bar)) {
+        QKeyEvent leave(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &leave);
+    }
+    Redelivering() = false;
+    if (bar && kept && kept != bar && bar->window()->focusWidget() == bar) kept->setFocus();
+    return true;
+}
+
 class MenuShortCutFilter : public QObject {
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+            Alt().downIn = nullptr;
+            if (Alt().waiting) EndWait();
+            return false;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::WindowActivate:
+        case QEvent::ActivationChange:
+            // Alt and a key the window system keeps (Alt+Tab to another window) is no lone Alt.
+            Alt().downIn = nullptr;
+            return false;
+        case QEvent::WindowDeactivate:
+        case QEvent::Hide:
+            Alt().downIn = nullptr;
+            if (Alt().waiting && o == Alt().waiting.data()) EndWait();
+            return false;
+        case QEvent::KeyRelease:
+            if (auto* w = qobject_cast<QWidget*>(o);
+                w && !Redelivering() && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Alt && Alt().downIn &&
+                Alt().downIn == w->window()) {
+                Alt().downIn = nullptr;
+                LoneAltReleased(w);
+            }
+            return false;
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress: break;
+        default: return false;
+        }
         auto* w = qobject_cast<QWidget*>(o);
-        if (!w) return false;
+        if (!w || Redelivering()) return false;
         auto* ke = static_cast<QKeyEvent*>(e);
+        if (e->type() == QEvent::KeyPress) {
+            // Alt goes down alone (on some systems the press already carries Alt).
+            const bool aloneAlt = ke->key() == Qt::Key_Alt && !(ke->modifiers() & ~Qt::AltModifier);
+            Alt().downIn = aloneAlt ? w->window() : nullptr;
+        }
+        if (TakeWaitingKey(w, ke, e->type() == QEvent::KeyPress)) {
+            e->accept();
+            return true;
+        }
+        if (e->type() == QEvent::KeyPress && CloseEntryWithEscape(w, ke)) {
+            e->accept();
+            return true;
+        }
         const Qt::KeyboardModifiers mods =
             ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         if (ke->key() == 0 || ke->key() == Qt::Key_unknown) return false;
@@ -555,7 +799,7 @@ TMenu::~TMenu() {
 }
 
 TMainMenu::TMainMenu(rtl::TComponent* owner) : TMenu(owner) {
-    bar_ = new QMenuBar;
+    bar_ = new MenuBarWidget;
     bar_->setNativeMenuBar(false);
     bar_->hide();
     LiveMainMenus().push_back(this);

@@ -1,6 +1,7 @@
 // Main menu and menu items.
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -594,7 +595,7 @@ TEST_F(guiMenus, AltAndALetterOpenTheFirstEntryWithIt) {
         ASSERT_TRUE(ProcessUntil([] { return QApplication::activePopupWidget() != nullptr; }));
         EXPECT_EQ(QApplication::activePopupWidget(), dateiMenu);
         EXPECT_EQ(dateiMenu->activeAction(), open->Action());
-        // Escape closes the entry and leaves the bar selected; a second one leaves the bar.
+        // Escape closes the entry and leaves the bar; a second one stays with the edit.
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         ASSERT_TRUE(ProcessUntil([] { return !QApplication::activePopupWidget(); }));
         if (press == 3) {
@@ -700,4 +701,223 @@ TEST_F(guiMenus, AltAndACharacterTypeNothingIntoAField) {
     };
     dialog->ShowModal();
     EXPECT_EQ(dialogs, 1);
+}
+
+namespace {
+
+// Alt pressed and released with no other key between, as the window system reports it: the
+// press without a modifier, the release with Alt.
+void PressLoneAlt(QWidget* w) {
+    QTest::simulateEvent(w, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
+    QTest::simulateEvent(w, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
+}
+
+// The widget a key goes to: the open menu, else the widget with the focus.
+QWidget* KeyTarget(QWidget* window) {
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus : window;
+}
+
+// A plain key that types its character.
+void Type(QWidget* window, Qt::Key key, const char* text) {
+    QTest::sendKeyEvent(QTest::Click, KeyTarget(window), key, QString::fromUtf8(text), Qt::NoModifier);
+}
+
+// Whether the bar draws the entry selected: pixels of the highlight colour inside it.
+bool DrawnSelected(QMenuBar* bar, QAction* entry) {
+    const QColor highlight = bar->palette().color(QPalette::Highlight);
+    const QImage image = bar->grab(bar->actionGeometry(entry)).toImage();
+    int hits = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) hits += image.pixelColor(x, y).rgb() == highlight.rgb();
+    return hits > image.width() * image.height() / 4;
+}
+
+}  // namespace
+
+// Alt pressed and released alone selects the bar's first entry, drawn selected; D then opens
+// "&Datei" (the first entry with D, though "&Darstellung" has it too) every time, however the
+// menu was closed before, and types nothing into the edit. Once the menu is closed, by Esc, a
+// click or a chosen item, the focus is back in the edit and letters type again.
+TEST_F(guiMenus, ALoneAltThenALetterOpensTheFirstEntryWithIt) {
+    TMenuItem* darstellung = Item(menu->Items(), "&Darstellung");
+    Item(darstellung, "&Schnitt festlegen");
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    edit->SetBounds(10, 10, 120, 24);
+    edit->SetText("1,0");
+    form->Show();
+    form->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+    ASSERT_TRUE(WaitExposed(form->Widget()));
+    edit->SetFocus();
+    ASSERT_TRUE(ProcessUntil([&] { return edit->Focused(); }));
+    QTest::keyClick(KeyTarget(form->Widget()), Qt::Key_End);
+    QWidget* window = form->Widget();
+    QMenuBar* bar = menu->MenuBar();
+    QMenu* dateiMenu = datei->Action()->menu();
+    ASSERT_FALSE(DrawnSelected(bar, datei->Action()));
+
+    const struct {
+        const char* name;
+        std::function<void()> close;
+    } closings[] = {
+        {"Esc", [&] { QTest::keyClick(KeyTarget(window), Qt::Key_Escape); }},
+        {"click beside the menu",
+         [&] {
+             QWidget* popup = KeyTarget(window);
+             QTest::mouseClick(popup, Qt::LeftButton, {}, popup->mapFromGlobal(window->mapToGlobal(QPoint(380, 280))));
+         }},
+        {"item", [&] { Type(window, Qt::Key_Odiaeresis, "ö"); }},
+    };
+    std::string typed = "1,0";
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.name);
+        PressLoneAlt(KeyTarget(window));
+        EXPECT_EQ(bar->activeAction(), datei->Action());
+        EXPECT_TRUE(DrawnSelected(bar, datei->Action()));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        Type(window, Qt::Key_D, "d");
+        ASSERT_TRUE(ProcessUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+        EXPECT_EQ(QApplication::activePopupWidget(), dateiMenu);
+        EXPECT_EQ(dateiMenu->activeAction(), open->Action());
+        closing.close();
+        ASSERT_TRUE(ProcessUntil([] { return !QApplication::activePopupWidget(); }));
+        EXPECT_TRUE(ProcessUntil([&] { return edit->Focused(); }));
+        EXPECT_FALSE(DrawnSelected(bar, datei->Action()));
+        QTest::keyClick(KeyTarget(window), Qt::Key_End);  // the edit selects its text when it gets the focus
+        Type(window, Qt::Key_X, "x");
+        typed += "x";
+        EXPECT_EQ(edit->Text(), typed);
+    }
+    EXPECT_EQ(opened, 1);
+
+    // While the bar waits, a letter that opens no entry goes nowhere; Esc or a click ends the
+    // wait, and the letters type again. AltGr pressed alone is no lone Alt.
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } ends[] = {
+        {"Esc", [&] { QTest::keyClick(KeyTarget(window), Qt::Key_Escape); }},
+        {"click into the edit", [&] { QTest::mouseClick(edit->Widget(), Qt::LeftButton); }},
+        {"second lone Alt", [&] { PressLoneAlt(KeyTarget(window)); }},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
+        PressLoneAlt(KeyTarget(window));
+        Type(window, Qt::Key_Q, "q");
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(DrawnSelected(bar, datei->Action()));
+        end.end();
+        EXPECT_TRUE(ProcessUntil([&] { return edit->Focused(); }));
+        EXPECT_FALSE(DrawnSelected(bar, datei->Action()));
+        QTest::keyClick(KeyTarget(window), Qt::Key_End);
+        Type(window, Qt::Key_D, "d");
+        typed += "d";
+        EXPECT_EQ(edit->Text(), typed);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+    QTest::simulateEvent(KeyTarget(window), true, Qt::Key_AltGr, Qt::NoModifier, QString(), false);
+    QTest::simulateEvent(KeyTarget(window), false, Qt::Key_AltGr, Qt::GroupSwitchModifier, QString(), false);
+    Type(window, Qt::Key_D, "d");
+    EXPECT_EQ(edit->Text(), typed + "d");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// In a second form whose keys go on to the main form's menu a lone Alt has the main form's bar
+// wait for a letter, its first entry drawn selected: D opens the main form's "&Datei" and types
+// nothing into the second form's edit. Esc or a click ends the wait; Alt pressed before the window
+// lost the activation is no lone Alt. In a modal form, whose keys stay there, the letter after a
+// lone Alt types.
+TEST_F(guiMenus, ALoneAltInASecondFormWaitsForALetterOfTheMainMenu) {
+    TMenuItem* darstellung = Item(menu->Items(), "&Darstellung");
+    Item(darstellung, "&Schnitt festlegen");
+    TForm* tool = nullptr;
+    app.CreateForm(tool);
+    tool->SetPopupParent(form);
+    auto* edit = new TEdit(tool);
+    edit->SetParent(tool);
+    edit->SetBounds(10, 10, 120, 24);
+    edit->SetText("1,0");
+    form->Show();
+    ASSERT_TRUE(WaitExposed(form->Widget()));
+    tool->Show();
+    tool->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tool->Widget()));
+    edit->SetFocus();
+    ASSERT_TRUE(ProcessUntil([&] { return edit->Focused(); }));
+    QWidget* window = tool->Widget();
+    QTest::keyClick(KeyTarget(window), Qt::Key_End);
+    QMenuBar* bar = menu->MenuBar();
+    QMenu* dateiMenu = datei->Action()->menu();
+
+    std::string typed = "1,0";
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        PressLoneAlt(KeyTarget(window));
+        EXPECT_TRUE(DrawnSelected(bar, datei->Action()));
+        Type(window, Qt::Key_D, "d");
+        ASSERT_TRUE(ProcessUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+        EXPECT_EQ(QApplication::activePopupWidget(), dateiMenu);
+        EXPECT_EQ(dateiMenu->activeAction(), open->Action());
+        QTest::keyClick(KeyTarget(window), Qt::Key_Escape);
+        ASSERT_TRUE(ProcessUntil([] { return !QApplication::activePopupWidget(); }));
+        EXPECT_FALSE(DrawnSelected(bar, datei->Action()));
+        EXPECT_EQ(edit->Text(), typed);
+        ASSERT_TRUE(ProcessUntil([&] { return edit->Focused(); }));
+    }
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } ends[] = {
+        {"Esc", [&] { QTest::keyClick(KeyTarget(window), Qt::Key_Escape); }},
+        {"click into the edit", [&] { QTest::mouseClick(edit->Widget(), Qt::LeftButton); }},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
+        PressLoneAlt(KeyTarget(window));
+        Type(window, Qt::Key_Q, "q");
+        EXPECT_TRUE(DrawnSelected(bar, datei->Action()));
+        end.end();
+        EXPECT_FALSE(DrawnSelected(bar, datei->Action()));
+        Type(window, Qt::Key_D, "d");
+        typed += "d";
+        EXPECT_EQ(edit->Text(), typed);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+
+    // Alt held while the window lost the activation and got it back (Alt+Tab) is no lone Alt.
+    TForm* other = nullptr;
+    app.CreateForm(other);
+    other->Show();
+    QTest::simulateEvent(KeyTarget(window), true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
+    other->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other->Widget()));
+    other->Hide();
+    tool->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tool->Widget()));
+    QTest::simulateEvent(KeyTarget(window), false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
+    EXPECT_FALSE(DrawnSelected(bar, datei->Action()));
+    Type(window, Qt::Key_D, "d");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    TForm* dialog = nullptr;
+    app.CreateForm(dialog);
+    auto* field = new TEdit(dialog);
+    field->SetParent(dialog);
+    int shown = 0;
+    presenter.formHandler = [&](TCustomForm&) {
+        ++shown;
+        field->SetFocus();
+        EXPECT_TRUE(ProcessUntil([&] { return field->Focused(); }));
+        PressLoneAlt(KeyTarget(dialog->Widget()));
+        EXPECT_FALSE(DrawnSelected(bar, datei->Action()));
+        Type(dialog->Widget(), Qt::Key_D, "d");
+        EXPECT_EQ(field->Text(), "d");
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        return mrOk;
+    };
+    dialog->ShowModal();
+    EXPECT_EQ(shown, 1);
 }

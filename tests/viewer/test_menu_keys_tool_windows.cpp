@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -30,6 +31,13 @@ namespace {
 void AddPlane(double z) {
     for (int j = -5; j <= 5; ++j)
         for (int i = -5; i <= 5; ++i) AppendFieldPoint(i, j, z, 1 + 0.1 * i + z, 0.5, j, z);
+}
+
+// Alt pressed and released with no other key between, as the window system reports it: the
+// press without a modifier, the release with Alt.
+void PressLoneAlt(QWidget* w) {
+    QTest::simulateEvent(w, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
+    QTest::simulateEvent(w, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
 }
 
 bool ClipboardHoldsAPicture() {
@@ -149,6 +157,48 @@ TEST_F(ToolWindowMenuKeys, AltAndALetterOpenTheMainMenusEntry) {
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         ASSERT_TRUE(ProcessUntil([] { return !QApplication::activePopupWidget(); }, 10000));
     }
+}
+
+// A lone Alt, then D, in either tool window opens the main menu's "&Datei" each time, with
+// "&Öffnen" selected; the letter reaches neither the grid nor the memo, and once Esc has closed
+// the menu the focus is back where it was, in the main window too.
+TEST_F(ToolWindowMenuKeys, ALoneAltThenDOpensTheMainMenusDatei) {
+    Start();
+    FormProgInfo->addLine("Ebene 1");
+    const std::string memoText = FormProgInfo->MeInfo->Lines()->Text();
+    auto cells = [] {
+        std::string all;
+        for (int row = 0; row < FormMessExport->SGExport->RowCount(); ++row)
+            for (int col = 0; col < FormMessExport->SGExport->ColCount(); ++col)
+                all += FormMessExport->SGExport->Cells(col, row) + ";";
+        return all;
+    };
+    const std::string cellText = cells();
+    QWidget* datei = form->MIDatei->Action()->menu();
+    const struct {
+        gui::TCustomForm* window;
+        gui::TWinControl* control;
+    } places[] = {{FormMessExport, FormMessExport->SGExport}, {FormProgInfo, FormProgInfo->MeInfo}};
+    for (const auto& place : places) {
+        ClickInto(place.window, place.control);
+        QWidget* focus = QApplication::focusWidget();
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE(place.window->Caption() + " " + std::to_string(round));
+            PressLoneAlt(QApplication::focusWidget());
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_D);
+            ASSERT_TRUE(ProcessUntil([&] { return QApplication::activePopupWidget() != nullptr; }, 10000));
+            EXPECT_EQ(QApplication::activePopupWidget(), datei);
+            EXPECT_EQ(form->MIDatei->Action()->menu()->activeAction(), form->MIOeffnen->Action());
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            ASSERT_TRUE(ProcessUntil([] { return !QApplication::activePopupWidget(); }, 10000));
+            EXPECT_TRUE(ProcessUntil([&] { return QApplication::focusWidget() == focus; }));
+        }
+    }
+    EXPECT_EQ(FormProgInfo->MeInfo->Lines()->Text(), memoText);
+    EXPECT_EQ(cells(), cellText);
+    // The main window still gives the focus to its control, not to its bar.
+    EXPECT_NE(form->Widget()->focusWidget(), static_cast<QWidget*>(form->MainMenu->MenuBar()));
 }
 
 // In the script window's memo the text keys edit the text: Ctrl+X cuts instead of ending the

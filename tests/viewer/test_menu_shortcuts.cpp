@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QTest>
 
@@ -45,6 +46,20 @@ bool Activate(gui::TCustomForm* f) {
 QLineEdit* LineOf(gui::TWinControl* c) {
     if (auto* combo = qobject_cast<QComboBox*>(c->Widget())) return combo->lineEdit();
     return qobject_cast<QLineEdit*>(c->Widget());
+}
+
+// Alt pressed and released with no other key between, as the window system reports it: the
+// press without a modifier, the release with Alt.
+void PressLoneAlt(QWidget* w) {
+    QTest::simulateEvent(w, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
+    QTest::simulateEvent(w, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
+}
+
+// The widget a key pressed in `window` goes to: the open menu, else the focus in the window.
+QWidget* KeyTarget(QWidget* window) {
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == window ? focus : window;
 }
 
 }  // namespace
@@ -398,4 +413,84 @@ TEST_F(MenuShortCutTest, AltAndALetterTypeNothingIntoACalculatorsNumberField) {
     form->MISchwingkreis->Click();
     form->MIZweidrahtleitung->Click();
     EXPECT_EQ(shown, 2);
+}
+
+// A lone Alt, then D, opens "&Datei" every time, whether Esc closed it before or its item "&4nec2
+// Öffnen" (4) did: the 4nec2 import comes up each time, never the cut-line dialog of
+// "&Darstellung". No letter reaches the plane combo, which has the focus again once the menu is
+// closed.
+TEST_F(MenuShortCutTest, ALoneAltThenDOpensDateiEveryTime) {
+    Start();
+    std::vector<std::string> windows;
+    presenter->formHandler = [&](gui::TCustomForm& f) {
+        windows.push_back(f.Caption());
+        return gui::mrCancel;
+    };
+    Focus(form->CBPlanes);
+    QLineEdit* line = LineOf(form->CBPlanes);
+    ASSERT_NE(line, nullptr);
+    const QString text = line->text();
+    QWidget* window = form->Widget();
+    QWidget* datei = form->MIDatei->Action()->menu();
+    for (int round = 1; round <= 3; ++round) {
+        for (const bool import : {false, true}) {
+            SCOPED_TRACE(std::to_string(round) + (import ? " Alt, D, 4" : " Alt, D, Esc"));
+            presenter->fileDialogs.clear();
+            PressLoneAlt(KeyTarget(window));
+            EXPECT_EQ(form->MainMenu->MenuBar()->activeAction(), form->MIDatei->Action());
+            QTest::keyClick(KeyTarget(window), Qt::Key_D);
+            ASSERT_TRUE(ProcessUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+            EXPECT_EQ(QApplication::activePopupWidget(), datei);
+            if (import) {
+                QTest::keyClick(KeyTarget(window), Qt::Key_4);
+                ASSERT_TRUE(ProcessUntil([&] { return !presenter->fileDialogs.empty(); }));
+                EXPECT_EQ(presenter->fileDialogs[0].title, "4nec2 Nahfeld-Ausgabedatei laden");
+            } else {
+                QTest::keyClick(KeyTarget(window), Qt::Key_Escape);
+                EXPECT_TRUE(presenter->fileDialogs.empty());
+            }
+            ASSERT_TRUE(ProcessUntil([] { return !QApplication::activePopupWidget(); }));
+            EXPECT_TRUE(ProcessUntil([&] {
+                QWidget* f = QApplication::focusWidget();
+                return f == form->CBPlanes->Widget() || f == line;
+            })) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+            EXPECT_EQ(line->text(), text);
+        }
+    }
+    EXPECT_TRUE(windows.empty());
+    EXPECT_TRUE(presenter->boxes.empty());
+}
+
+// In the section window a lone Alt, then D, opens its own "&Datei" each time, Esc closes it, and
+// a plain D afterwards opens nothing. The section window must be active for each press (see
+// SectionWindowMenusOpenWithTheirLetters).
+TEST_F(MenuShortCutTest, ALoneAltThenDOpensTheSectionWindowsDatei) {
+    Start();
+    form->MIVerticalClick(nullptr);
+    TFormVertikal* section = nullptr;
+    for (int i = 0; i < form->ComponentCount(); ++i)
+        if (auto* s = dynamic_cast<TFormVertikal*>(form->Components(i))) section = s;
+    ASSERT_NE(section, nullptr);
+    QWidget* window = section->Widget();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+    QWidget* datei = section->MIDatei->Action()->menu();
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(ProcessUntil(
+            [&] {
+                if (QApplication::activeWindow() != window) window->activateWindow();
+                return QApplication::activeWindow() == window && !QApplication::activePopupWidget();
+            },
+            10000));
+        PressLoneAlt(KeyTarget(window));
+        EXPECT_EQ(section->MainMenu->MenuBar()->activeAction(), section->MIDatei->Action());
+        QTest::keyClick(KeyTarget(window), Qt::Key_D);
+        ASSERT_TRUE(ProcessUntil([] { return QApplication::activePopupWidget() != nullptr; }, 10000));
+        EXPECT_EQ(QApplication::activePopupWidget(), datei);
+        QTest::keyClick(KeyTarget(window), Qt::Key_Escape);
+        ASSERT_TRUE(ProcessUntil([] { return !QApplication::activePopupWidget(); }, 10000));
+        EXPECT_EQ(section->MainMenu->MenuBar()->activeAction(), nullptr);
+        QTest::keyClick(KeyTarget(window), Qt::Key_D);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
 }
