@@ -1061,7 +1061,8 @@ private:
 };
 
 // Progress and message pumping: after a point when the interval has passed (the clock is read
-// every 32 points), and at the end of a block.
+// every 32 points), at the end of a block only when it has passed too (a file of many small
+// blocks pumps no more often than one of a single block), and at the end of the reading.
 class Pacer {
 public:
     using Clock = std::chrono::steady_clock;
@@ -1075,6 +1076,11 @@ public:
         if (everyPoint_ || ((++count_ & 31u) == 0 && Clock::now() - last_ >= c_.PumpInterval))
             Fire();
     }
+    // A block ends and the reading goes on.
+    void BlockEnd() {
+        if (pending_ && (everyPoint_ || Clock::now() - last_ >= c_.PumpInterval)) Fire();
+    }
+    // The reading ends: the last point's progress is shown.
     void Finish() {
         if (pending_) Fire();
     }
@@ -1438,7 +1444,7 @@ bool ReadNecBlock(Lines& l, ReaderContext& c, Pacer& pacer, PlaceCheck& grid, Ne
         ++b.read;
         pacer.Point(i - b.from, b.to - b.from);
     }
-    pacer.Finish();
+    pacer.BlockEnd();
     c.Line = -1;
     grid.End();
     return true;
@@ -1862,6 +1868,7 @@ void ParseNec(Lines& l, const NecFacts& f, ReaderContext& c, NecLayout layout, c
         NecBlock b{t.title, start, endsH[k], false};
         if (!ReadNecBlock(l, c, pacer, placesH, b, layout, notes)) break;
     }
+    pacer.Finish();
     noted();
 }
 
@@ -1910,7 +1917,7 @@ bool ReadMManaPass(Lines& l, ReaderContext& c, Pacer& pacer, bool electric) {
         }
         pacer.Point(i, n - 1);
     }
-    pacer.Finish();
+    pacer.BlockEnd();
     judged();
     return true;
 }
@@ -1935,6 +1942,7 @@ void ParseMMana(Lines& l, ReaderContext& c) {
     c.Points.Reserve((l.Count() - 1) * ((electric ? 1 : 0) + (magnetic ? 1 : 0)));
     if (electric && l.Count() >= 2 && !ReadMManaPass(l, c, pacer, true)) return;
     if (magnetic && l.Count() >= 2) ReadMManaPass(l, c, pacer, false);
+    pacer.Finish();
 }
 
 }  // namespace

@@ -151,8 +151,9 @@ struct ReaderContext {
     // The line being read (from 0), -1 while the reader reads no particular line: an error
     // names it.
     long long Line = -1;
-    // Progress and Pump run after a point when at least this much time has passed since the
-    // last pump, and after the last point of a block; zero: after every point.
+    // Progress and Pump run after a point or at the end of a block when at least this much
+    // time has passed since the last pump, and after the last point read; zero: after every
+    // point.
     std::chrono::steady_clock::duration PumpInterval = std::chrono::milliseconds(10);
 
     ReaderContext();
