@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -910,10 +911,12 @@ private:
             if (orders_ == 0) [[unlikely]]
                 Enter(Key{{kx, ky, kz}}, Point{X, Y, Z});
         } else {
-            // Room for a grid along x (one coordinate a point); more is made when needed.
+            // Room for a grid along one axis (one coordinate a point, two at a row's start), not
+            // touched before it is written; more is made when needed.
             if (!kept_) {
-                keptCap_ = static_cast<std::size_t>(std::max<long long>(expected_, 1)) * 9 + kMaxEntry;
-                kept_.reset(new unsigned char[keptCap_]);
+                keptCap_ = static_cast<std::size_t>(std::max<long long>(expected_, 1)) * 10 + 2 * kMaxEntry;
+                kept_.reset(static_cast<unsigned char*>(std::malloc(keptCap_)));
+                if (!kept_) throw std::bad_alloc();
             }
             Keep(X, Y, Z);
         }
@@ -988,10 +991,13 @@ private:
         lastKept_ = Point{X, Y, Z};
     }
     [[gnu::noinline]] void GrowKept() {
-        keptCap_ = keptCap_ * 2 + kMaxEntry;
-        std::unique_ptr<unsigned char[]> more(new unsigned char[keptCap_]);
-        std::memcpy(more.get(), kept_.get(), keptSize_);
-        kept_ = std::move(more);
+        // A large block grows in place where the system can map more pages behind it.
+        const std::size_t cap = keptCap_ * 2 + kMaxEntry;
+        void* more = std::realloc(kept_.get(), cap);
+        if (!more) throw std::bad_alloc();
+        (void)kept_.release();
+        kept_.reset(static_cast<unsigned char*>(more));
+        keptCap_ = cap;
     }
 
     // The table, with the points kept so far (the point being added enters afterwards).
@@ -1050,7 +1056,10 @@ private:
     double px_ = 0, py_ = 0, pz_ = 0;            // the point before, as written
     std::int32_t pkx_ = 0, pky_ = 0, pkz_ = 0;  // its place
     // In grid order: the first point of each place, packed, and the point kept last.
-    std::unique_ptr<unsigned char[]> kept_;
+    struct Free {
+        void operator()(unsigned char* p) const { std::free(p); }
+    };
+    std::unique_ptr<unsigned char, Free> kept_;
     std::size_t keptSize_ = 0, keptCap_ = 0;
     Point lastKept_{kNaN, kNaN, kNaN};
     std::vector<Slot> table_;

@@ -472,15 +472,16 @@ TEST(SharedPlaces, TenthGridReadOrRefusedByWhereItStarts) {
     }
 }
 
-// A point that shares a place with an early one after many points in grid order is judged by
-// both points as written, on the whole bound of 1000 km, in every layout; a point that repeats an
-// early one exactly is read.
+// A point that shares a place with an early one after many points in grid order (a grid, or a
+// diagonal, whose points change two coordinates each) is judged by both points as written, on
+// the whole bound of 1000 km, in every layout; a point that repeats an early one exactly is read.
 TEST(SharedPlaces, LatePointJudgedByItsCoordinatesAsWritten) {
     const struct {
         const char* what;
         double x0, y0;      // a 0.5 m grid of 40 x 40 points from here, then the late point
         double lateX;       // at (lateX, y0)
         const char* says;   // its refusal after the file's name; null: read
+        bool diagonal = false;  // only the grid's diagonal, x and y rising together
     } cases[] = {
         {"0.1 m from the first point", -4.95, -4.95, -5.05,
          ": Die Punkte (x = -4,95 m, y = -4,95 m, z = 1,5 m) und (x = -5,05 m, y = -4,95 m, z = 1,5 m) fallen auf "
@@ -491,11 +492,17 @@ TEST(SharedPlaces, LatePointJudgedByItsCoordinatesAsWritten) {
          ": Die Punkte (x = 999979,75 m, y = 0 m, z = 1,5 m) und (x = 999979,85 m, y = 0 m, z = 1,5 m) fallen auf "
          "denselben Platz (x = 999979,8 m, y = 0 m, z = 1,5 m)"},
         {"the first point again", -4.95, -4.95, -4.95, nullptr},
+        {"after a diagonal", -4.95, -4.95, -5.05,
+         ": Die Punkte (x = -4,95 m, y = -4,95 m, z = 1,5 m) und (x = -5,05 m, y = -4,95 m, z = 1,5 m) fallen auf "
+         "denselben Platz (x = -5 m, y = -5 m, z = 1,5 m)",
+         true},
     };
     for (Layout l : {Layout::Eznec, Layout::MManaE, Layout::MManaH}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(Name(l)) + " " + c.what);
-            std::string text = GridFile(l, c.x0, c.y0, 0.5, 0.5, 40, 40);
+            std::vector<int> diagonal;
+            for (int k = 0; c.diagonal && k < 40; ++k) diagonal.push_back(41 * k);
+            std::string text = GridFile(l, c.x0, c.y0, 0.5, 0.5, 40, 40, false, diagonal);
             const std::string grid = GridFile(l, c.lateX, c.y0, 0.5, 0.5, 1, 1);
             text += grid.substr(grid.rfind('\n', grid.size() - 2) + 1);
             const std::string file = Write("late.txt", text);
@@ -505,7 +512,7 @@ TEST(SharedPlaces, LatePointJudgedByItsCoordinatesAsWritten) {
                 EXPECT_EQ(error.rfind("Datei " + file + c.says, 0), 0u) << error;
             else
                 EXPECT_EQ(error, "");
-            EXPECT_EQ(r.Count(), 1601);
+            EXPECT_EQ(r.Count(), c.diagonal ? 41 : 1601);
         }
     }
 }
