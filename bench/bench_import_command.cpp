@@ -10,6 +10,9 @@
 // mode on and the script window shown, as the program starts: every trace line of the planes
 // and of the impedance planes goes into the shown window. 200 planes should cost about what 10
 // planes cost.
+// BM_CommandBlocks: the 4nec2 command on a report of 100,000 electric points (a plane of 400 x 250)
+// in one block and in 100,000 one-point blocks: the message pumping of the reader frame should
+// cost the many blocks no more than the one.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -86,10 +89,29 @@ void Write4nec2(const std::string& path, const Grid& g) {
     std::fclose(f);
 }
 
+// Electric points only, PerBlock to a block, each block with its title and an empty line.
+void WriteBlocks(const std::string& path, int points, int perBlock) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    std::fprintf(f, "\n                               INPUT POWER   =  1.0000E+02 Watts\n\n\n");
+    const Grid g{1, 400, points / 400, 0.5};
+    for (int i = 0; i < points; ++i) {
+        if (i % perBlock == 0) std::fprintf(f, "                  -------- NEAR ELECTRIC FIELDS --------\n\n\n\n\n");
+        double x, y, z;
+        Point(g, i, x, y, z);
+        const double r = std::sqrt(x * x + y * y + (10 - z) * (10 - z)) + 0.25;
+        std::fprintf(f, "%10.4f%10.4f%10.4f  %11.4E %7.2f  %11.4E %7.2f  %11.4E %7.2f\n", x, y, z, 70 / r, 10.0,
+                     21 / r, -20.0, 7 / r + 1e-6, 30.0);
+        if ((i + 1) % perBlock == 0 || i + 1 == points) std::fprintf(f, "\n\n");
+    }
+    std::fclose(f);
+}
+
 struct Files {
     std::filesystem::path dir;
     std::string eznec, nec25, nec125;
     std::string e10, h10, e200, h200;  // 200,000 points each
+    std::string oneBlock, pointBlocks;  // 100,000 points each
     Files() {
         char pattern[] = "/tmp/feldor-bench-import-XXXXXX";
         const char* d = mkdtemp(pattern);
@@ -109,6 +131,10 @@ struct Files {
         WriteEznec(h10, {10, 100, 200, 0.5}, true);
         WriteEznec(e200, {200, 40, 25, 0.2});
         WriteEznec(h200, {200, 40, 25, 0.2}, true);
+        oneBlock = (dir / "one_block.out").string();
+        pointBlocks = (dir / "point_blocks.out").string();
+        WriteBlocks(oneBlock, 100'000, 100'000);
+        WriteBlocks(pointBlocks, 100'000, 1);
     }
     ~Files() {
         std::error_code ec;
@@ -205,12 +231,36 @@ void BM_CommandPlanes(benchmark::State& state) {
     state.counters["lines"] = lines;
 }
 
+// The 4nec2 command on 100,000 points in blocks of state.range(0) points.
+void BM_CommandBlocks(benchmark::State& state) {
+    const Files& f = BenchFiles();
+    const std::string& file = state.range(0) == 1 ? f.pointBlocks : f.oneBlock;
+    DebugMode = false;
+    form->MIDebugMode->SetChecked(false);
+    for (auto _ : state) {
+        gui::FileDialogResult r;
+        r.accepted = true;
+        r.files = {file};
+        r.filterIndex = 2;
+        presenter->fileAnswers.push_back(r);
+        form->MI4nec2open->Click();
+        state.PauseTiming();
+        if (!presenter->boxes.empty()) state.SkipWithError(presenter->boxes[0].text.c_str());
+        presenter->boxes.clear();
+        if (FormProgInfo) FormProgInfo->clear(nullptr);
+        state.ResumeTiming();
+    }
+    state.counters["points"] = PointCount();
+}
+
 #define FELDOR_IMPORT(f)                                                                       \
     BENCHMARK(f)->Arg(Eznec)->Arg(Nec25)->Arg(Nec125)->Unit(benchmark::kMillisecond)->UseRealTime() \
         ->Repetitions(5)->ReportAggregatesOnly(true)
 
 FELDOR_IMPORT(BM_Reader);
 FELDOR_IMPORT(BM_Command);
+BENCHMARK(BM_CommandBlocks)->Arg(100'000)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_CommandPlanes)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -779,28 +780,29 @@ namespace {
     return RoundCoordinate(v);
 }
 
-// ---- Grid step ----------------------------------------------------------------------------
+// ---- Shared places --------------------------------------------------------------------------
 
-// The readers store coordinates rounded to 0.1 m: on a finer grid several points of a block land
-// on one stored place and the plane shows only some of them. FineGridCheck watches one field
-// block, point by point (the coordinates as written, a magnetic height with its 100 m added, and
-// the place stored; places are compared in tenths of a metre, also where a reader keeps its
-// coordinates as written), and refuses the block at its end when two points share a place and
-// the grid is finer than MinGridStep. Steps are compared with a tolerance, so that a 0.1 m grid
-// is read wherever it starts (0.05 and 0.15 share the place 0.1 then). Points that repeat one
-// place exactly as written are no finer grid.
+// The readers store x, y and z rounded to 0.1 m: two points written at different places that
+// round to one stored place would show as one, the other's value lost. PlaceCheck watches the
+// points of one field type of a file (all its blocks), each by its coordinates as written, and
+// refuses the file when two of them that are no exact repeat share a place, whatever their
+// distance: by its grid step where that is below MinGridStep (the points are closer than any
+// grid the program shows), else by the two points and their place. A reader that keeps its
+// coordinates as written is judged by the places it would round them to, so that its verdict is
+// that of the rounding readers.
 //
 // Points in grid order (the places ascend or descend in one nesting of the axes) can only share
 // a place with the point before them, so no table is needed: the order is followed with six
-// nestings in both directions at once. The first point out of every such order starts a table of
-// the places (one allocation for the block); the points before it enter without their written
-// coordinates, and a place shared with one of them is judged by the steps seen between
-// successive points on a grid line.
+// nestings in both directions at once, and the point that begins each new place is kept as
+// written, packed: a byte naming the axes whose coordinate differs from the point kept before,
+// then those coordinates (along a grid line one). The first point out of every such order starts
+// a table of the places (one allocation for the field type) from the points kept; from then on
+// every point is looked up there.
 constexpr double MinGridStep = 0.1;
 constexpr double GridStepTolerance = 1e-6;
 
-// The orders a step between two places keeps (FineGridCheck): bit 2 * p for the nesting p of
-// the axes ascending, 2 * p + 1 descending.
+// The orders a step between two places keeps (PlaceCheck): bit 2 * p for the nesting p of the
+// axes ascending, 2 * p + 1 descending.
 struct GridOrderTable {
     unsigned m[27];
     constexpr GridOrderTable() : m() {
@@ -818,52 +820,105 @@ struct GridOrderTable {
 };
 inline constexpr GridOrderTable kGridOrders{};
 
-class FineGridCheck {
+class PlaceCheck {
 public:
-    // A block begins; its points are appended to P from now on (Expected: about how many).
-    void Begin(const PointArrays& P, long long Expected) {
-        points_ = &P;
-        start_ = P.Count();
+    // The points of a field type begin (Expected: about how many).
+    void Begin(long long Expected) {
         expected_ = Expected;
         n_ = 0;
         orders_ = kAllOrders;
+        keptSize_ = 0;
+        lastKept_ = Point{kNaN, kNaN, kNaN};
         table_.clear();
-        tableMask_ = 0;
-        tableCount_ = 0;
-        known_ = lineStep_ = std::numeric_limits<double>::infinity();
-        unknownShared_ = false;
-        chx_ = chy_ = chz_ = false;
+        tableMask_ = tableCount_ = 0;
+        shared_ = false;
+        step_ = std::numeric_limits<double>::infinity();
     }
 
-    // After the point (X, Y, Z as written) was appended at the stored place (Xs, Ys, Zs). Held
-    // in scalars: the point before is read back at once, which arrays would make wait for their
-    // stores.
+    // A point as written and the place it is stored at, a multiple of 0.1 m (Coordinate), both
+    // with a magnetic height without its 100 m; a point beyond the places of any field (2e8 m)
+    // is left to the field's checks.
     [[gnu::always_inline]] void Add(double X, double Y, double Z, double Xs, double Ys, double Zs) {
-        const double tx = Xs * 10, ty = Ys * 10, tz = Zs * 10;
-        if (!(std::fabs(tx) < kLimit && std::fabs(ty) < kLimit && std::fabs(tz) < kLimit)) [[unlikely]]
-            return;  // beyond +-100 km: no grid of this program
-        const std::int32_t kx = Tenths(tx), ky = Tenths(ty), kz = Tenths(tz);
+        std::int32_t kx, ky, kz;
+        if (!(StoredTenths(Xs, kx) & StoredTenths(Ys, ky) & StoredTenths(Zs, kz))) [[unlikely]]
+            return;
+        Next(X, Y, Z, kx, ky, kz);
+    }
+    // A point its reader keeps as written: judged at the place the other readers round it to.
+    [[gnu::always_inline]] void AddKept(double X, double Y, double Z) {
+        std::int32_t kx, ky, kz;
+        if (!(Tenths(X, kx) & Tenths(Y, ky) & Tenths(Z, kz))) [[unlikely]]
+            return;
+        Next(X, Y, Z, kx, ky, kz);
+    }
+
+    // The error when two points seen so far share a place (callable at every block's end: a
+    // file is refused as soon as its blocks show it).
+    void End() const {
+        if (!shared_) return;
+        if (step_ < MinGridStep - GridStepTolerance) {
+            const double shown = std::round(step_ * 1e6) / 1e6;
+            throw rtl::EReadError(rtl::Format(
+                "Die Rasterweite der Datei (%s m) ist kleiner als 0,1 m; das Programm zeigt nur Raster "
+                "mit einer Rasterweite von mindestens 0,1 m",
+                rtl::FloatToStr(shown)));
+        }
+        const Point place{first_.k.i[0] / 10.0, first_.k.i[1] / 10.0, first_.k.i[2] / 10.0};
+        throw rtl::EReadError("Die Punkte " + Text(first_.a) + " und " + Text(first_.b) +
+                              " fallen auf denselben Platz " + Text(place) +
+                              ": das Programm zeigt die Punkte auf Vielfachen von 0,1 m und zeigte "
+                              "nur einen der beiden");
+    }
+
+private:
+    struct Key {
+        std::int32_t i[3];
+    };
+    struct Point {
+        double x, y, z;
+        bool operator==(const Point&) const = default;
+    };
+    struct Slot {
+        Key k;
+        bool used;
+        Point w;  // the first point of the place, as written
+    };
+    struct Pair {
+        Point a, b;
+        Key k;
+    };
+    static constexpr long double kLimit = 2e9L;  // tenths of a metre, within 32 bits
+    static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    static constexpr std::size_t kMaxEntry = 1 + 3 * sizeof(double);
+
+    // The point before is held in scalars: it is read back at once, which arrays would make
+    // wait for their stores.
+    [[gnu::always_inline]] void Next(double X, double Y, double Z, std::int32_t kx, std::int32_t ky,
+                                     std::int32_t kz) {
         if (n_++ != 0) [[likely]] {
-            const bool cx = X != px_, cy = Y != py_, cz = Z != pz_;
-            if (!(cx | cy | cz)) return;  // an exact repeat
-            // Steps along grid lines: along the one axis that changed, or along an axis that now
-            // changes after it stayed (the next row or plane of a grid).
-            const bool one = cx + cy + cz == 1;
-            if (cx && (one || !chx_)) lineStep_ = std::min(lineStep_, std::fabs(X - px_));
-            if (cy && (one || !chy_)) lineStep_ = std::min(lineStep_, std::fabs(Y - py_));
-            if (cz && (one || !chz_)) lineStep_ = std::min(lineStep_, std::fabs(Z - pz_));
-            chx_ = cx;
-            chy_ = cy;
-            chz_ = cz;
+            if (X == px_ && Y == py_ && Z == pz_) return;  // an exact repeat of the point before
             const int sx = Sign(kx - pkx_), sy = Sign(ky - pky_), sz = Sign(kz - pkz_);
-            if ((sx | sy | sz) == 0)  // the place of the point before
-                Shared(std::max({std::fabs(X - px_), std::fabs(Y - py_), std::fabs(Z - pz_)}));
+            const bool moved = (sx | sy | sz) != 0;
+            if (!moved) [[unlikely]]
+                Shared(Point{px_, py_, pz_}, Point{X, Y, Z}, Key{{kx, ky, kz}});
             if (orders_ != 0) [[likely]] {
                 orders_ &= kGridOrders.m[(sx + 1) * 9 + (sy + 1) * 3 + (sz + 1)];
-                if (orders_ == 0) StartTable();
+                if (orders_ == 0) [[unlikely]]
+                    StartTable();
+                else if (moved)
+                    Keep(X, Y, Z);
             }
             if (orders_ == 0) [[unlikely]]
-                Enter(Key{{kx, ky, kz}}, X, Y, Z);
+                Enter(Key{{kx, ky, kz}}, Point{X, Y, Z});
+        } else {
+            // Room for a grid along one axis (one coordinate a point, two at a row's start), not
+            // touched before it is written; more is made when needed.
+            if (!kept_) {
+                keptCap_ = static_cast<std::size_t>(std::max<long long>(expected_, 1)) * 10 + 2 * kMaxEntry;
+                kept_.reset(static_cast<unsigned char*>(std::malloc(keptCap_)));
+                if (!kept_) throw std::bad_alloc();
+            }
+            Keep(X, Y, Z);
         }
         px_ = X;
         py_ = Y;
@@ -873,75 +928,98 @@ public:
         pkz_ = kz;
     }
 
-    // At the block's end: the error naming the grid step when the block is refused.
-    void End() const {
-        double step = known_;
-        if (unknownShared_) step = std::min(step, lineStep_);
-        if (!(step < MinGridStep - GridStepTolerance)) return;
-        const double shown = std::round(step * 1e6) / 1e6;
-        throw rtl::EReadError(rtl::Format(
-            "Die Rasterweite der Datei (%s m) ist kleiner als 0,1 m; das Programm zeigt nur Raster "
-            "mit einer Rasterweite von mindestens 0,1 m",
-            rtl::FloatToStr(shown)));
-    }
-
-private:
-    struct Key {
-        std::int32_t i[3];
-    };
-    struct Slot {
-        std::int32_t i[3];
-        bool used;
-        float d[3];  // written minus place; NaN: not known
-    };
-    static constexpr double kLimit = 1e6;  // tenths of a metre
-
-    static int Sign(std::int32_t v) { return (v > 0) - (v < 0); }
-
-    // Tenths of a metre, rounded to the nearest with ties to even (adding and taking away 1.5 *
-    // 2^52 leaves an integer for any value below 2^51).
-    static std::int32_t Tenths(double t) {
-        constexpr double shift = 0x1.8p52;
-        return static_cast<std::int32_t>((t + shift) - shift);
-    }
-    static bool MakeKey(double x, double y, double z, Key& k) {
-        const double t[3] = {x * 10, y * 10, z * 10};
-        if (!(std::fabs(t[0]) < kLimit && std::fabs(t[1]) < kLimit && std::fabs(t[2]) < kLimit))
+    // A stored place (a multiple of 0.1 m) in tenths: adding and taking away 1.5 * 2^52 leaves
+    // the nearest integer of any value below 2^51.
+    [[gnu::always_inline]] static bool StoredTenths(double v, std::int32_t& k) {
+        const double t = v * 10;
+        if (!(std::fabs(t) < static_cast<double>(kLimit))) [[unlikely]]
             return false;
-        for (int a = 0; a < 3; ++a) k.i[a] = Tenths(t[a]);
+        constexpr double shift = 0x1.8p52;
+        k = static_cast<std::int32_t>((t + shift) - shift);
         return true;
     }
-    static double Chebyshev(const double* a, const double* b) {
-        return std::max({std::fabs(a[0] - b[0]), std::fabs(a[1] - b[1]), std::fabs(a[2] - b[2])});
+    // The place of a coordinate as written in tenths of a metre, rounded as Coordinate rounds it.
+    [[gnu::always_inline]] static bool Tenths(double v, std::int32_t& k) {
+        const long double scaled = static_cast<long double>(v) * 10.0L;
+        if (!(std::fabs(scaled) < kLimit)) [[unlikely]]
+            return false;
+        k = static_cast<std::int32_t>(std::rint(scaled));
+        return true;
+    }
+    static int Sign(std::int32_t v) { return (v > 0) - (v < 0); }
+    static std::string Text(const Point& p) {
+        // + 0: a written -0 is shown as 0.
+        return rtl::Format("(x = %s m, y = %s m, z = %s m)", rtl::FloatToStr(p.x + 0.0),
+                           rtl::FloatToStr(p.y + 0.0), rtl::FloatToStr(p.z + 0.0));
     }
 
-    void Shared(double step) { known_ = std::min(known_, step); }
+    [[gnu::noinline]] void Shared(const Point& a, const Point& b, const Key& k) {
+        if (!shared_) first_ = Pair{a, b, k};
+        shared_ = true;
+        step_ = std::min(step_, std::max({std::fabs(a.x - b.x), std::fabs(a.y - b.y), std::fabs(a.z - b.z)}));
+    }
 
     // Every order of GridOrderTable; a step keeps those in which it goes forward (or stays).
     static constexpr unsigned kAllOrders = 0xFFF;
 
-    static std::uint64_t Hash(const std::int32_t* i) {
+    static std::uint64_t Hash(const Key& k) {
         // Rows of a grid stay together in the table (x added last), the rest spread.
-        const std::uint64_t h = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(i[2])) << 32 |
-                                 static_cast<std::uint32_t>(i[1])) * 0x9E3779B97F4A7C15ull;
-        return (h >> 20) + static_cast<std::uint32_t>(i[0]);
+        const std::uint64_t h = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.i[2])) << 32 |
+                                 static_cast<std::uint32_t>(k.i[1])) * 0x9E3779B97F4A7C15ull;
+        return (h >> 20) + static_cast<std::uint32_t>(k.i[0]);
     }
 
-    // The table, with the places of the points before (their written coordinates not known).
-    void StartTable() {
+    [[gnu::always_inline]] void Keep(double X, double Y, double Z) {
+        if (keptCap_ - keptSize_ < kMaxEntry) [[unlikely]]
+            GrowKept();
+        unsigned char* p = kept_.get() + keptSize_;
+        const bool cx = X != lastKept_.x, cy = Y != lastKept_.y, cz = Z != lastKept_.z;
+        *p++ = static_cast<unsigned char>(cx | cy << 1 | cz << 2);
+        if (cx) {
+            std::memcpy(p, &X, sizeof X);
+            p += sizeof X;
+        }
+        if (cy) {
+            std::memcpy(p, &Y, sizeof Y);
+            p += sizeof Y;
+        }
+        if (cz) {
+            std::memcpy(p, &Z, sizeof Z);
+            p += sizeof Z;
+        }
+        keptSize_ = static_cast<std::size_t>(p - kept_.get());
+        lastKept_ = Point{X, Y, Z};
+    }
+    [[gnu::noinline]] void GrowKept() {
+        // A large block grows in place where the system can map more pages behind it.
+        const std::size_t cap = keptCap_ * 2 + kMaxEntry;
+        void* more = std::realloc(kept_.get(), cap);
+        if (!more) throw std::bad_alloc();
+        (void)kept_.release();
+        kept_.reset(static_cast<unsigned char*>(more));
+        keptCap_ = cap;
+    }
+
+    // The table, with the points kept so far (the point being added enters afterwards).
+    [[gnu::noinline]] void StartTable() {
         std::size_t size = 64;
-        while (size < static_cast<std::size_t>(std::max<long long>(expected_, n_)) * 2) size *= 2;
+        const std::size_t want = static_cast<std::size_t>(std::max<long long>(expected_, n_)) * 2;
+        while (size < want) size *= 2;
         table_.assign(size, Slot{});
         tableMask_ = size - 1;
-        const PointArrays& p = *points_;
-        const double nan = std::numeric_limits<double>::quiet_NaN();
-        // The point before is held as written; the point being added enters afterwards.
-        Enter(Key{{pkx_, pky_, pkz_}}, px_, py_, pz_, true);
-        const int end = p.Count() - 1;
-        for (int j = start_; j < end; ++j) {
+        Point w{};
+        for (const unsigned char *p = kept_.get(), *e = p + keptSize_; p < e;) {
+            const unsigned f = *p++;
+            for (int a = 0; a < 3; ++a)
+                if (f & (1u << a)) {
+                    std::memcpy(a == 0 ? &w.x : a == 1 ? &w.y : &w.z, p, sizeof(double));
+                    p += sizeof(double);
+                }
             Key k;
-            if (MakeKey((*p.tx)[j], (*p.ty)[j], (*p.tz)[j], k)) Enter(k, nan, nan, nan, true);
+            if (Tenths(w.x, k.i[0]) & Tenths(w.y, k.i[1]) & Tenths(w.z, k.i[2])) Enter(k, w);
         }
+        kept_.reset();
+        keptSize_ = keptCap_ = 0;
     }
 
     void Grow() {
@@ -949,65 +1027,51 @@ private:
         old.swap(table_);
         table_.assign(old.size() * 2, Slot{});
         tableMask_ = table_.size() - 1;
-        tableCount_ = 0;
-        for (const Slot& s : old)
-            if (s.used) Insert(s);
-    }
-    void Insert(const Slot& s) {
-        std::size_t h = Hash(s.i) & tableMask_;
-        while (table_[h].used) h = (h + 1) & tableMask_;
-        table_[h] = s;
-        ++tableCount_;
+        for (const Slot& s : old) {
+            if (!s.used) continue;
+            std::size_t h = Hash(s.k) & tableMask_;
+            while (table_[h].used) h = (h + 1) & tableMask_;
+            table_[h] = s;
+        }
     }
 
     // Enters a place; a place already there is judged against the point that holds it.
-    [[gnu::noinline]] void Enter(const Key& k, double X, double Y, double Z, bool quiet = false) {
-        const double w[3] = {X, Y, Z};
+    [[gnu::noinline]] void Enter(const Key& k, const Point& w) {
         if (2 * (tableCount_ + 1) > table_.size()) Grow();
-        std::size_t h = Hash(k.i) & tableMask_;
+        std::size_t h = Hash(k) & tableMask_;
         for (;; h = (h + 1) & tableMask_) {
             Slot& s = table_[h];
             if (!s.used) break;
-            if (s.i[0] == k.i[0] && s.i[1] == k.i[1] && s.i[2] == k.i[2]) {
-                if (quiet) return;
-                if (std::isnan(s.d[0])) {
-                    unknownShared_ = true;
-                } else {
-                    double held[3];
-                    for (int a = 0; a < 3; ++a) held[a] = k.i[a] / 10.0 + s.d[a];
-                    const double step = Chebyshev(w, held);
-                    // Written coordinates are held to float precision: an exact repeat is one
-                    // within that.
-                    if (step > 1e-6) Shared(step);
-                }
+            if (s.k.i[0] == k.i[0] && s.k.i[1] == k.i[1] && s.k.i[2] == k.i[2]) {
+                if (!(s.w == w)) Shared(s.w, w, k);
                 return;
             }
         }
-        Slot& s = table_[h];
-        s.used = true;
-        for (int a = 0; a < 3; ++a) {
-            s.i[a] = k.i[a];
-            s.d[a] = static_cast<float>(w[a] - k.i[a] / 10.0);
-        }
+        table_[h] = Slot{k, true, w};
         ++tableCount_;
     }
 
-    const PointArrays* points_ = nullptr;
-    int start_ = 0;
     long long expected_ = 0, n_ = 0;
     unsigned orders_ = kAllOrders;
     double px_ = 0, py_ = 0, pz_ = 0;            // the point before, as written
     std::int32_t pkx_ = 0, pky_ = 0, pkz_ = 0;  // its place
-    bool chx_ = false, chy_ = false, chz_ = false;  // the axes that changed to it
-    // The smallest step between two points of one place; between successive points of a grid.
-    double known_ = std::numeric_limits<double>::infinity(), lineStep_ = known_;
-    bool unknownShared_ = false;       // a place shared with a point whose coordinates are not held
+    // In grid order: the first point of each place, packed, and the point kept last.
+    struct Free {
+        void operator()(unsigned char* p) const { std::free(p); }
+    };
+    std::unique_ptr<unsigned char, Free> kept_;
+    std::size_t keptSize_ = 0, keptCap_ = 0;
+    Point lastKept_{kNaN, kNaN, kNaN};
     std::vector<Slot> table_;
     std::size_t tableMask_ = 0, tableCount_ = 0;
+    bool shared_ = false;                         // two points share a place
+    Pair first_{};                                // the first two found
+    double step_ = std::numeric_limits<double>::infinity();  // the least distance of such two
 };
 
 // Progress and message pumping: after a point when the interval has passed (the clock is read
-// every 32 points), and at the end of a block.
+// every 32 points), at the end of a block only when it has passed too (a file of many small
+// blocks pumps no more often than one of a single block), and at the end of the reading.
 class Pacer {
 public:
     using Clock = std::chrono::steady_clock;
@@ -1021,6 +1085,11 @@ public:
         if (everyPoint_ || ((++count_ & 31u) == 0 && Clock::now() - last_ >= c_.PumpInterval))
             Fire();
     }
+    // A block ends and the reading goes on.
+    void BlockEnd() {
+        if (pending_ && (everyPoint_ || Clock::now() - last_ >= c_.PumpInterval)) Fire();
+    }
+    // The reading ends: the last point's progress is shown.
     void Finish() {
         if (pending_) Fire();
     }
@@ -1262,8 +1331,8 @@ void ParseEznec(Lines& l, const EznecFacts& f, ReaderContext& c) {
     const bool fast = FastPathAllowed();
     c.Points.Reserve(LinesIn(l.Count(), first, last));
     Pacer pacer(c);
-    FineGridCheck grid;
-    grid.Begin(c.Points, LinesIn(l.Count(), first, last));
+    PlaceCheck grid;
+    grid.Begin(LinesIn(l.Count(), first, last));
     const double lift = magnetic ? 100 : 0;
     static constexpr Expected cutData = CutShort(kEznecData);
     for (long long i = first; i <= last; ++i) {
@@ -1279,7 +1348,7 @@ void ParseEznec(Lines& l, const EznecFacts& f, ReaderContext& c) {
         const double xr = Coordinate(x, kEznecData), yr = Coordinate(y, kEznecData);
         const double zr = Coordinate(z, kEznecData) + lift;
         c.Points.Append(xr, yr, zr, e, ex, ey, ez);
-        grid.Add(x, y, z + lift, xr, yr, zr);
+        grid.Add(x, y, z, xr, yr, zr - lift);
         pacer.Point(i - first, last - first);
     }
     pacer.Finish();
@@ -1333,7 +1402,8 @@ std::string_view NthWord(std::string_view s, int k) {
 }
 
 template <class Lines>
-bool ReadNecBlock(Lines& l, ReaderContext& c, Pacer& pacer, NecBlock& b, NecLayout layout, long long& Notes) {
+bool ReadNecBlock(Lines& l, ReaderContext& c, Pacer& pacer, PlaceCheck& grid, NecBlock& b, NecLayout layout,
+                  long long& Notes) {
     const bool fast = FastPathAllowed();
     // The line the file ends in, when no line end follows it.
     const long long open = l.LastLineOpen() ? l.Count() - 1 : -1;
@@ -1342,8 +1412,6 @@ bool ReadNecBlock(Lines& l, ReaderContext& c, Pacer& pacer, NecBlock& b, NecLayo
     if (b.title >= 0)
         for (long long i = b.title + 1; i < b.from && i < l.Count(); ++i)
             if (IsStepSizeNote(l[i])) ++Notes;
-    FineGridCheck grid;
-    grid.Begin(c.Points, LinesIn(l.Count(), b.from, b.to));
     for (long long i = b.from; i <= b.to; ++i) {
         const std::string_view line = l[i];
         c.Line = i;
@@ -1381,11 +1449,11 @@ bool ReadNecBlock(Lines& l, ReaderContext& c, Pacer& pacer, NecBlock& b, NecLayo
         double zr = Coordinate(z, data);
         if (!b.electric) zr += 100;
         c.Points.Append(xr, yr, zr, mag, cx, cy, cz);
-        grid.Add(x, y, b.electric ? z : z + 100, xr, yr, zr);
+        grid.Add(x, y, z, xr, yr, b.electric ? zr : zr - 100);
         ++b.read;
         pacer.Point(i - b.from, b.to - b.from);
     }
-    pacer.Finish();
+    pacer.BlockEnd();
     c.Line = -1;
     grid.End();
     return true;
@@ -1775,11 +1843,15 @@ void ParseNec(Lines& l, const NecFacts& f, ReaderContext& c, NecLayout layout, c
         }
     };
     Pacer pacer(c);
+    // No two points of one field type share a place, in all blocks of the run together.
+    PlaceCheck placesE, placesH;
+    placesE.Begin(linesE);
+    placesH.Begin(linesH);
     std::vector<long long> readE;
     for (std::size_t k = 0; k < blocksE.size(); ++k) {
         const NecTitle* t = blocksE[k];
         NecBlock b{t->title, startOf(*t), endsE[k], true};
-        if (!ReadNecBlock(l, c, pacer, b, layout, notes)) {
+        if (!ReadNecBlock(l, c, pacer, placesE, b, layout, notes)) {
             noted();
             return;
         }
@@ -1803,8 +1875,9 @@ void ParseNec(Lines& l, const NecFacts& f, ReaderContext& c, NecLayout layout, c
             }
         }
         NecBlock b{t.title, start, endsH[k], false};
-        if (!ReadNecBlock(l, c, pacer, b, layout, notes)) break;
+        if (!ReadNecBlock(l, c, pacer, placesH, b, layout, notes)) break;
     }
+    pacer.Finish();
     noted();
 }
 
@@ -1821,9 +1894,9 @@ bool ReadMManaPass(Lines& l, ReaderContext& c, Pacer& pacer, bool electric) {
     // The line the file ends in, when no line end follows it.
     const long long open = l.LastLineOpen() ? n - 1 : -1;
     static constexpr Expected cutData = CutShort(kMManaData);
-    // The magnetic pass keeps its coordinates; its grid is judged as if they were rounded.
-    FineGridCheck grid;
-    grid.Begin(c.Points, n - 1);
+    // The magnetic pass keeps its coordinates; its places are judged as if they were rounded.
+    PlaceCheck grid;
+    grid.Begin(n - 1);
     const auto judged = [&] {
         c.Line = -1;
         grid.End();
@@ -1849,11 +1922,11 @@ bool ReadMManaPass(Lines& l, ReaderContext& c, Pacer& pacer, bool electric) {
             grid.Add(x, y, z, xr, yr, zr);
         } else {
             c.Points.Append(x, y, z + 100, v, 0, 0, v);
-            grid.Add(x, y, z + 100, x, y, z + 100);
+            grid.AddKept(x, y, z);
         }
         pacer.Point(i, n - 1);
     }
-    pacer.Finish();
+    pacer.BlockEnd();
     judged();
     return true;
 }
@@ -1878,6 +1951,7 @@ void ParseMMana(Lines& l, ReaderContext& c) {
     c.Points.Reserve((l.Count() - 1) * ((electric ? 1 : 0) + (magnetic ? 1 : 0)));
     if (electric && l.Count() >= 2 && !ReadMManaPass(l, c, pacer, true)) return;
     if (magnetic && l.Count() >= 2) ReadMManaPass(l, c, pacer, false);
+    pacer.Finish();
 }
 
 }  // namespace

@@ -151,8 +151,9 @@ struct ReaderContext {
     // The line being read (from 0), -1 while the reader reads no particular line: an error
     // names it.
     long long Line = -1;
-    // Progress and Pump run after a point when at least this much time has passed since the
-    // last pump, and after the last point of a block; zero: after every point.
+    // Progress and Pump run after a point or at the end of a block when at least this much
+    // time has passed since the last pump, and after the last point read; zero: after every
+    // point.
     std::chrono::steady_clock::duration PumpInterval = std::chrono::milliseconds(10);
 
     ReaderContext();
@@ -172,9 +173,10 @@ extern std::chrono::milliseconds FrameWait;
 // lines after the column title (the first line beginning with "X ("), which must name x, y, z in
 // metres and the seven magnitude columns (rtl::EReadError otherwise).
 //
-// Every reader refuses a negative magnitude (rtl::EConvertError) and a field block whose grid is
-// finer than 0.1 m, so that the rounding to 0.1 m puts two of its points on one stored place
-// (rtl::EReadError naming the grid step, after the block's points were appended).
+// Every reader refuses a negative magnitude (rtl::EConvertError) and a file in which two points
+// of one field type, written at different places, round to one stored place (rtl::EReadError,
+// after the points of the block that shows it were appended): by the grid step where it is below
+// 0.1 m, else naming both points as written and their place. Exact repeats of a point are read.
 void LoadEznec(const std::string& FileName, ReaderContext& Ctx);
 void ReadEznec(NearFieldText& Lines, ReaderContext& Ctx);
 

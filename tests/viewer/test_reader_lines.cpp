@@ -401,18 +401,12 @@ TEST(FineGrid, TwoCentimetreGridRefusedQuarterMetreRead) {
     }
 }
 
-// Where the grid starts never changes the verdict: a 0.1 m grid is read wherever it starts (at
-// 0.05 m its points 0.05 and 0.15 share the stored place 0.1), a 0.09 m grid is refused wherever
-// it starts, and the step named is the grid's. Exact repeats of a point are read.
+// A grid finer than 0.1 m is refused by its step wherever it starts, and the step named is the
+// grid's. Exact repeats of a point are read.
 TEST(FineGrid, VerdictByTheStepNotByOriginOrRepeats) {
     for (Layout l : {Layout::Eznec, Layout::MManaE, Layout::MManaH}) {
         for (double origin : {0.0, 0.05, -0.05, 0.03, 0.045, 0.15, 12.35}) {
             SCOPED_TRACE(std::string(Name(l)) + " from " + std::to_string(origin));
-            {
-                LineRun r;
-                LoadLayout(l, Write("g10.txt", GridFile(l, origin, origin, 0.1, 0.1, 12, 12)), r.ctx);
-                EXPECT_EQ(r.Count(), 144);
-            }
             const std::string file = Write("g09.txt", GridFile(l, origin, origin, 0.09, 0.09, 12, 12));
             LineRun r;
             EXPECT_EQ(ErrorOf<rtl::EReadError>([&] { LoadLayout(l, file, r.ctx); }), FineText(file, "0,09"));
@@ -423,12 +417,103 @@ TEST(FineGrid, VerdictByTheStepNotByOriginOrRepeats) {
         LineRun r;
         LoadLayout(l, Write("rep.txt", GridFile(l, 0.05, 0.05, 0.5, 0.5, 6, 6, true)), r.ctx);
         EXPECT_EQ(r.Count(), 72);
-        const std::string once = GridFile(l, 0.05, 0.05, 0.1, 0.1, 6, 6);
+        const std::string once = GridFile(l, 0.03, 0.03, 0.1, 0.1, 6, 6);
         const std::string twice =
             once + once.substr(once.find('\n', once.find(l == Layout::Eznec ? "X (m)" : "X(m)")) + 1);
         LineRun r2;
         LoadLayout(l, Write("rep2.txt", twice), r2.ctx);
         EXPECT_EQ(r2.Count(), 72);
+    }
+}
+
+namespace {
+
+std::string SharedText(const std::string& file, const std::string& a, const std::string& b,
+                       const std::string& place) {
+    return "Datei " + file + ": Die Punkte " + a + " und " + b + " fallen auf denselben Platz " + place +
+           ": das Programm zeigt die Punkte auf Vielfachen von 0,1 m und zeigte nur einen der beiden";
+}
+
+}  // namespace
+
+// A 0.1 m grid is read where its points round to places of their own, and refused where two of
+// them, 0.1 m apart, round to one place (a grid from an odd 0.05 m): the box names both points
+// as written and the place, in every layout; MMANA's magnetic pass, which keeps its coordinates,
+// is judged by the places the electric pass rounds them to.
+TEST(SharedPlaces, TenthGridReadOrRefusedByWhereItStarts) {
+    const struct {
+        double origin;
+        const char *a, *b, *place;  // the two points of row 0 that share a place; null: read
+    } cases[] = {
+        {0.0, nullptr, nullptr, nullptr},
+        {0.03, nullptr, nullptr, nullptr},
+        {0.045, nullptr, nullptr, nullptr},
+        {-3.07, nullptr, nullptr, nullptr},
+        // 0.05 lies just above 0.05 and 0.15 just below 0.15: both round to 0.1.
+        {0.05, "(x = 0,05 m, y = 0,05 m, z = 1,5 m)", "(x = 0,15 m, y = 0,05 m, z = 1,5 m)",
+         "(x = 0,1 m, y = 0,1 m, z = 1,5 m)"},
+        {-0.05, "(x = 0,05 m, y = -0,05 m, z = 1,5 m)", "(x = 0,15 m, y = -0,05 m, z = 1,5 m)",
+         "(x = 0,1 m, y = -0,1 m, z = 1,5 m)"},
+        // 0.75 is a tie and goes to the even 0.8, which 0.85 (just below it) takes too.
+        {0.15, "(x = 0,75 m, y = 0,15 m, z = 1,5 m)", "(x = 0,85 m, y = 0,15 m, z = 1,5 m)",
+         "(x = 0,8 m, y = 0,1 m, z = 1,5 m)"},
+        {12.35, "(x = 12,75 m, y = 12,35 m, z = 1,5 m)", "(x = 12,85 m, y = 12,35 m, z = 1,5 m)",
+         "(x = 12,8 m, y = 12,3 m, z = 1,5 m)"},
+    };
+    for (Layout l : {Layout::Eznec, Layout::MManaE, Layout::MManaH}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(Name(l)) + " from " + std::to_string(c.origin));
+            const std::string file = Write("g10.txt", GridFile(l, c.origin, c.origin, 0.1, 0.1, 12, 12));
+            LineRun r;
+            EXPECT_EQ(ErrorOf<rtl::EReadError>([&] { LoadLayout(l, file, r.ctx); }),
+                      c.a ? SharedText(file, c.a, c.b, c.place) : "");
+            EXPECT_EQ(r.Count(), 144);
+        }
+    }
+}
+
+// A point that shares a place with an early one after many points in grid order (a grid, or a
+// diagonal, whose points change two coordinates each) is judged by both points as written, on
+// the whole bound of 1000 km, in every layout; a point that repeats an early one exactly is read.
+TEST(SharedPlaces, LatePointJudgedByItsCoordinatesAsWritten) {
+    const struct {
+        const char* what;
+        double x0, y0;      // a 0.5 m grid of 40 x 40 points from here, then the late point
+        double lateX;       // at (lateX, y0)
+        const char* says;   // its refusal after the file's name; null: read
+        bool diagonal = false;  // only the grid's diagonal, x and y rising together
+    } cases[] = {
+        {"0.1 m from the first point", -4.95, -4.95, -5.05,
+         ": Die Punkte (x = -4,95 m, y = -4,95 m, z = 1,5 m) und (x = -5,05 m, y = -4,95 m, z = 1,5 m) fallen auf "
+         "denselben Platz (x = -5 m, y = -5 m, z = 1,5 m)"},
+        {"4 cm from the first point", -4.95, -4.95, -4.99,
+         ": Die Rasterweite der Datei (0,04 m) ist kleiner als 0,1 m"},
+        {"near the bound of 1000 km", 999979.75, 0, 999979.85,
+         ": Die Punkte (x = 999979,75 m, y = 0 m, z = 1,5 m) und (x = 999979,85 m, y = 0 m, z = 1,5 m) fallen auf "
+         "denselben Platz (x = 999979,8 m, y = 0 m, z = 1,5 m)"},
+        {"the first point again", -4.95, -4.95, -4.95, nullptr},
+        {"after a diagonal", -4.95, -4.95, -5.05,
+         ": Die Punkte (x = -4,95 m, y = -4,95 m, z = 1,5 m) und (x = -5,05 m, y = -4,95 m, z = 1,5 m) fallen auf "
+         "denselben Platz (x = -5 m, y = -5 m, z = 1,5 m)",
+         true},
+    };
+    for (Layout l : {Layout::Eznec, Layout::MManaE, Layout::MManaH}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(Name(l)) + " " + c.what);
+            std::vector<int> diagonal;
+            for (int k = 0; c.diagonal && k < 40; ++k) diagonal.push_back(41 * k);
+            std::string text = GridFile(l, c.x0, c.y0, 0.5, 0.5, 40, 40, false, diagonal);
+            const std::string grid = GridFile(l, c.lateX, c.y0, 0.5, 0.5, 1, 1);
+            text += grid.substr(grid.rfind('\n', grid.size() - 2) + 1);
+            const std::string file = Write("late.txt", text);
+            LineRun r;
+            const std::string error = ErrorOf<rtl::EReadError>([&] { LoadLayout(l, file, r.ctx); });
+            if (c.says)
+                EXPECT_EQ(error.rfind("Datei " + file + c.says, 0), 0u) << error;
+            else
+                EXPECT_EQ(error, "");
+            EXPECT_EQ(r.Count(), c.diagonal ? 41 : 1601);
+        }
     }
 }
 

@@ -992,14 +992,58 @@ TEST_F(ReaderTest, PowerNotAboveZeroKeepsTheDefault) {
     }
 }
 
-// Without a per-point pump, progress comes when the interval has passed and at a block's end.
+// Without a per-point pump, progress comes when the interval has passed and at the end of the
+// reading, not at the end of every block: nec2c's report of an electric and a magnetic block and
+// MMANA's two passes pump once.
 TEST_F(ReaderTest, PumpingIsPacedButEndsAtTheLastPoint) {
     ReaderRun run;
     run.ctx.PumpInterval = std::chrono::hours(1);
     Load4nec2(std::string(FELDOR_SOURCE_DIR) + "/samples/dipol20m.out", run.ctx);
     EXPECT_EQ(run.Count(), 13448);
-    EXPECT_EQ(run.gauge, (std::vector<int>{100, 100}));
-    EXPECT_EQ(run.pumps, 2);
+    EXPECT_EQ(run.gauge, (std::vector<int>{100}));
+    EXPECT_EQ(run.pumps, 1);
+    ReaderRun both;
+    both.ctx.PumpInterval = std::chrono::hours(1);
+    LoadMMana(Data + "/mmana/both.txt", both.ctx);
+    ASSERT_GT(both.Count(), 2);
+    EXPECT_EQ(both.gauge, (std::vector<int>{100}));
+    EXPECT_EQ(both.pumps, 1);
+}
+
+// A report of many one-point blocks pumps as often as the same points in one block: once at the
+// end when the interval never passes, after every point when it is zero.
+TEST_F(ReaderTest, OnePointBlocksPumpAsOneBlock) {
+    constexpr int n = 2000;
+    const auto report = [](bool oneBlock) {
+        std::string t = "\n INPUT POWER   =  1.0000E+02 Watts\n\n";
+        const std::string title = "                             -------- NEAR ELECTRIC FIELDS --------\n"
+                                  "     ------- LOCATION -------     ------- EX ------\n"
+                                  "      X         Y         Z       MAGNITUDE   PHASE\n"
+                                  "    METERS    METERS    METERS     VOLTS/M  DEGREES\n";
+        char line[128];
+        for (int i = 0; i < n; ++i) {
+            if (!oneBlock || i == 0) t += title;
+            std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f   1.0000E+00    0.00   2.0000E+00    0.00   3.0000E+00    0.00\n",
+                          0.5 * (i % 50), 0.5 * (i / 50), 1.5);
+            t += line;
+            if (!oneBlock) t += "\n";
+        }
+        return t + "\n\n  DATA CARD No:   9 EN\n";
+    };
+    for (bool oneBlock : {false, true}) {
+        SCOPED_TRACE(oneBlock ? "one block" : "one-point blocks");
+        const TempFile file("feldor_blocks.out", report(oneBlock));
+        ReaderRun paced;
+        paced.ctx.PumpInterval = std::chrono::hours(1);
+        Load4nec2(file.path, paced.ctx);
+        EXPECT_EQ(paced.Count(), n);
+        EXPECT_EQ(paced.pumps, 1);
+        EXPECT_EQ(paced.gauge, (std::vector<int>{100}));
+        ReaderRun every;
+        Load4nec2(file.path, every.ctx);
+        EXPECT_EQ(every.Count(), n);
+        EXPECT_EQ(every.pumps, n);
+    }
 }
 
 // The default context appends to the viewer's point set and sets its powers; points add up.
