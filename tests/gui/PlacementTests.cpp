@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#ifdef FELDOR_TEST_XCB
+#if defined(FELDOR_TEST_XCB) && QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 #endif
 
@@ -315,7 +315,7 @@ TEST_F(guiFormPlaces, FrameExtentsComingAfterTheExposureGiveThePlaceOfTheFrame) 
     }
 }
 
-#ifdef FELDOR_TEST_XCB
+#if defined(FELDOR_TEST_XCB) && QT_CONFIG(xcb)
 namespace {
 
 // Sets the window's frame extents as an X11 window manager does when it frames the window
