@@ -5,9 +5,15 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
+
+#if defined(FELDOR_TEST_XCB) && QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 #include "platform/gui/Forms.h"
 #include "tests/gui/GuiFixture.h"
@@ -308,3 +314,71 @@ TEST_F(guiFormPlaces, FrameExtentsComingAfterTheExposureGiveThePlaceOfTheFrame) 
         }
     }
 }
+
+#if defined(FELDOR_TEST_XCB) && QT_CONFIG(xcb)
+namespace {
+
+// Sets the window's frame extents as an X11 window manager does when it frames the window
+// (_NET_FRAME_EXTENTS: left, right, top, bottom), without moving or exposing it.
+void SetFrameExtentsOnTheWindow(QWindow* window, const QMargins& m) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11);
+    xcb_connection_t* c = x11->connection();
+    static const char name[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+    ASSERT_TRUE(atom);
+    const std::uint32_t extents[4] = {
+        static_cast<std::uint32_t>(m.left()), static_cast<std::uint32_t>(m.right()),
+        static_cast<std::uint32_t>(m.top()), static_cast<std::uint32_t>(m.bottom())};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+                        atom->atom, XCB_ATOM_CARDINAL, 32, 4, extents);
+    std::free(atom);
+    xcb_flush(c);
+}
+
+}  // namespace
+
+// On X11 the window manager tells a window's frame extents by a property of the window, which
+// it may set or change while the window stands on the screen: the window system reports that
+// with no move, resize or exposure of the window. The form takes the new extents and the place
+// of its frame from there. A form sized by its client area keeps that area, so that the window
+// manager has nothing to frame anew. The window stays on top, where other programs' windows
+// do not expose it (an exposure takes the frame again as well).
+TEST_F(guiFormPlaces, FrameExtentsTheWindowManagerSetsOnAShownWindowGiveThePlaceOfTheFrame) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "no X display";
+    std::unique_ptr<TForm> f(CreateForm<TForm>(nullptr));
+    f->SetLeft(100);
+    f->SetTop(200);
+    f->SetClientWidth(300);
+    f->SetClientHeight(250);
+    f->SetFormStyle(fsStayOnTop);
+    f->Show();
+    ASSERT_TRUE(WaitExposed(f->Widget()));
+    ProcessUntil([&] { return f->FrameExtentsMeasured(); }, 10000);
+    QWindow* window = f->Widget()->windowHandle();
+    const QMargins framed = window->frameMargins();
+    if (framed.isNull()) GTEST_SKIP() << "no window manager frames the windows";
+    ASSERT_TRUE(f->FrameExtentsMeasured());
+    ProcessUntil([&] { return FrameOnScreen(f.get()).topLeft() == QPoint(100, 200); }, 10000);
+    ASSERT_EQ(QPoint(f->Left(), f->Top()), QPoint(100, 200));
+    const QRect client = window->geometry();
+    // New extents, then the window manager's own again.
+    for (const QMargins& m : {framed + QMargins(7, 11, 3, 5), framed}) {
+        SCOPED_TRACE(testing::Message() << "extents " << m.left() << "," << m.top() << ","
+                                        << m.right() << "," << m.bottom());
+        SetFrameExtentsOnTheWindow(window, m);
+        const QPoint frame = client.topLeft() - QPoint(m.left(), m.top());
+        EXPECT_TRUE(ProcessUntil([&] { return QPoint(f->Left(), f->Top()) == frame; }, 10000))
+            << f->Left() << "," << f->Top();
+        EXPECT_EQ(f->FrameExtents(), (TFrameExtents{m.left(), m.top(), m.right(), m.bottom()}));
+        EXPECT_EQ(f->Width(), 300 + m.left() + m.right());
+        EXPECT_EQ(f->Height(), 250 + m.top() + m.bottom());
+        EXPECT_EQ(f->ClientWidth(), 300);
+        EXPECT_EQ(f->ClientHeight(), 250);
+        // The window stands where it stood.
+        EXPECT_EQ(window->geometry(), client);
+    }
+}
+#endif

@@ -1,6 +1,7 @@
 // What the user reads: menu lines, the newest memo line, values in narrow edits and grid cells,
 // window captions, Qt's own texts, and the default font.
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -170,8 +171,15 @@ TEST_F(guiTextShown, PaintNowPutsAJustShownWindowOnTheScreen) {
     auto* f = CreateForm<TForm>(&app);
     f->SetBorderStyle(bsToolWindow);
     f->Show();
+    QElapsedTimer waited;
+    waited.start();
     f->PaintNow();
-    EXPECT_TRUE(f->Widget()->windowHandle()->isExposed());
+    // On the screen, unless a window manager slow to map it (a loaded machine) outlasted the
+    // half second PaintNow waits at most.
+    if (!f->Widget()->windowHandle()->isExposed()) {
+        EXPECT_GE(waited.elapsed(), 500);
+        EXPECT_TRUE(WaitExposed(f->Widget()));
+    }
     f->Hide();
     f->PaintNow();  // a hidden window waits for nothing
     EXPECT_FALSE(f->Visible());

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include "ViewerFixture.h"
 #include "components/base/kitapp.h"
 #include "platform/sys/Shell.h"
+#include "tests/support/EventLoop.h"
 #include "tools/CopyRight.h"
 #include "tools/DecimalSeperator.h"
 #include "tools/Grenzwerttabelle.h"
@@ -276,21 +278,33 @@ TEST_F(InfoToolsMenu, SecondSystemInformationAndCoaxWindowsCascade) {
         SCOPED_TRACE(title.toStdString());
         item->Click();
         item->Click();
-        std::vector<QPoint> places;
-        int width = 0;
+        std::vector<QWindow*> windows;
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->isVisible() && w->windowTitle().startsWith(title)) {
-                places.push_back(w->pos());
-                width = w->frameGeometry().width();
-            }
+            if (w->isVisible() && w->windowTitle().startsWith(title))
+                windows.push_back(w->windowHandle());
         }
-        ASSERT_EQ(places.size(), 2u);
-        std::sort(places.begin(), places.end(),
-                  [](const QPoint& a, const QPoint& b) { return a.y() < b.y(); });
-        const QPoint step = places[1] - places[0];
-        EXPECT_GE(step.y(), 20);
+        ASSERT_EQ(windows.size(), 2u);
+        ASSERT_TRUE(windows[0] && windows[1]);
+        // The frames as the window system has them (a widget's own place keeps the frame extents
+        // it saw last); a window manager frames and moves the windows some time after they are
+        // shown.
+        const auto step = [&] {
+            QRect a = windows[0]->frameGeometry(), b = windows[1]->frameGeometry();
+            if (b.y() < a.y()) std::swap(a, b);
+            return b.topLeft() - a.topLeft();
+        };
         // A window wider than the screen stays at its left edge.
-        EXPECT_EQ(step.x(), width <= gui::Screen()->WorkAreaRect().Width() ? step.y() : 0);
+        const auto stepX = [&] {
+            return windows[0]->frameGeometry().width() <= gui::Screen()->WorkAreaRect().Width()
+                       ? step().y()
+                       : 0;
+        };
+        ProcessUntil([&] {
+            return windows[0]->isExposed() && windows[1]->isExposed() && step().y() >= 20 &&
+                   step().x() == stepX();
+        }, 10000);
+        EXPECT_GE(step().y(), 20);
+        EXPECT_EQ(step().x(), stepX());
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->windowTitle().startsWith(title)) w->close();
         app->ProcessMessages();
