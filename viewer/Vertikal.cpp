@@ -169,13 +169,12 @@ TFormVertikal::TFormVertikal(rtl::TComponent* owner) : gui::TForm(owner) {
     PanelFeld->SetBevelOuter(gui::bvLowered);
     PanelFeld->SetColor(gdi::clGray);
     PanelFeld->SetCaption("");
-    PanelFeld->SetBounds(4, 80, kImageWidth + 16, 116);
+    PanelFeld->SetBounds(4, 80, kImageWidth + 17, 116);
     ImageVertFeld = new gui::TImage(this);
     ImageVertFeld->SetName("ImageVertFeld");
     ImageVertFeld->SetParent(PanelFeld);
-    ImageVertFeld->SetBounds(8, 8, kImageWidth, 100);
-    ImageVertFeld->SetStretch(true);
-    ImageVertFeld->SetProportional(true);
+    // The picture unscaled: a scaled grid would lose or double rows and columns of samples.
+    ImageVertFeld->SetBounds(8, 8, kImageWidth + 1, 100);
     ImageVertFeld->OnMouseMove = [this](rtl::TObject* s, gui::TShiftState sh, int x, int y) {
         ImageVertFeldMouseMove(s, sh, x, y);
     };
@@ -310,7 +309,7 @@ void TFormVertikal::ImageCalc(rtl::TObject*) {
     RRange = maxR - minR;
     ZRange = maxZ - minZ;
 
-    const int width = ImageVertFeld->Width();
+    const int width = kImageWidth;
     const int height = GridHeight(ZRange, RRange, width);
     if (height < 0) throw rtl::Exception(kNoSection);
     VertWidth = width;
@@ -406,11 +405,12 @@ void TFormVertikal::ImageDraw(rtl::TObject*) {
     }
     bmp.Modified();
 
-    SetHeight(PanelFeld->Top() + VertHeight + 64);
-    PanelFeld->SetWidth(VertWidth + 16);
-    PanelFeld->SetHeight(VertHeight + 16);
-    ImageVertFeld->SetWidth(VertWidth);
-    ImageVertFeld->SetHeight(VertHeight);
+    // One pixel per cell.
+    SetHeight(PanelFeld->Top() + VertHeight + 65);
+    PanelFeld->SetWidth(VertWidth + 17);
+    PanelFeld->SetHeight(VertHeight + 17);
+    ImageVertFeld->SetWidth(VertWidth + 1);
+    ImageVertFeld->SetHeight(VertHeight + 1);
     ImageVertFeld->Picture()->Assign(&bmp);
 
     if (DebugMode) {
@@ -430,14 +430,11 @@ void TFormVertikal::ImageDraw(rtl::TObject*) {
 }
 
 void TFormVertikal::updateCoordsInfo(int X, int Y) {
-    const long double cellW = static_cast<long double>(ImageVertFeld->Width()) / VertWidth;
-    const long double cellH = static_cast<long double>(ImageVertFeld->Height()) / VertHeight;
-    const long long c = rtl::Round(X / cellW);
-    const long long r = rtl::Round(Y / cellH);
-    if (c < 0 || r < 0 || c > std::numeric_limits<int>::max() ||
-        r > std::numeric_limits<int>::max())
-        rtl::RaiseRangeError();
-    const double v = VertGrid[static_cast<int>(c)][static_cast<int>(r)];
+    // The image shows the grid one pixel per cell.
+    const int c = X;
+    const int r = Y;
+    if (c < 0 || r < 0 || c > VertWidth || r > VertHeight) rtl::RaiseRangeError();
+    const double v = VertGrid[c][r];
 
     const long double R = static_cast<long double>(RRange) * c / VertWidth + minR;
     const long double Zs = static_cast<long double>(ZRange) * (VertHeight - r) / VertHeight + minZ;

@@ -14,7 +14,8 @@
 
 class TFormVertikal : public gui::TForm {
 public:
-    // Width of the section image at design: the grid has one column more.
+    // Columns of the section grid minus one. The image shows the grid one pixel per cell, so it
+    // is one pixel wider (and one higher than the grid's VertHeight).
     static constexpr int kImageWidth = 569;
     // The section is at most this many times as high as it is wide.
     static constexpr int kMaxAspect = 4;
@@ -68,7 +69,8 @@ public:
     void PicRefresh(rtl::TObject* Sender);
     void ImageCalc(rtl::TObject* Sender);
     void ImageDraw(rtl::TObject* Sender);
-    // The read-out for an image position; a position outside the grid raises the range error.
+    // The read-out for an image position (one pixel per grid cell); a position outside the grid
+    // raises the range error.
     void updateCoordsInfo(int X, int Y);
     void ImageVertFeldMouseMove(rtl::TObject* Sender, gui::TShiftState Shift, int X, int Y);
     void MISavePictureClick(rtl::TObject* Sender);

@@ -1,7 +1,13 @@
 // Each stored height is a plane of its own: planes 0,1 m apart share no point, on the map, in
-// the impedance construction and in the vertical section; heights off the 0,1 m steps (an
-// unrounded magnetic MMANA pass, a field file) still show under their listed height.
+// the impedance construction and in the vertical section, whose picture shows every plane's row;
+// heights off the 0,1 m steps (an unrounded magnetic MMANA pass, a field file) still show under
+// their listed height.
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
 
 #include <cmath>
 #include <cstdio>
@@ -13,6 +19,9 @@
 #include <vector>
 
 #include "ViewerFixture.h"
+#include "foundation/ColorLib.h"
+#include "foundation/MathLib.h"
+#include "radio/AfuLib.h"
 #include "viewer/FeldorVars.h"
 #include "viewer/FieldChecks.h"
 #include "viewer/SkalarFeld2.h"
@@ -183,6 +192,138 @@ TEST_F(PlaneHeightTest, HeightsATenthApartFromNec2cAreEachTheirOwnPlane) {
         }
         // The map's plane is back.
         EXPECT_EQ(CurrentPlane->Count(), 121);
+        s->Close();
+    }
+}
+
+// The section of three planes 0,1 m apart from nec2c (one NE card of three heights, three NH
+// cards of one height each, 21 x 21 points of 0,1 m) is 570 x 55 cells: with the interpolation
+// off, the window shows every cell, so each plane's row carries nec2c's effective value of the
+// grid point nearest to each cut point and every other pixel is black; the pointer over any pixel,
+// the last row and column too, reads the cell under it.
+TEST_F(PlaneHeightTest, SectionShowsEveryPlaneRowAndReadsOutEveryCell) {
+    if (std::system("command -v nec2c >/dev/null 2>&1") != 0) GTEST_SKIP() << "nec2c is not installed";
+    const std::string deck = dir + "/schnitt.nec", report = dir + "/schnitt.out";
+    {
+        std::ofstream f(deck);
+        f << "CM 20 m dipole, free space, three near-field planes 0.1 m apart\nCE\n"
+             "GW 1 21 -5.05 0 0 5.05 0 0 0.001\nGE 0\nFR 0 1 0 0 14.15 0\nEX 0 1 11 0 1 0\n"
+             "NE 0 21 21 3 -1 -1 -0.8 0.1 0.1 0.1\n"
+             "NH 0 21 21 1 -1 -1 -0.8 0.1 0.1 0\n"
+             "NH 0 21 21 1 -1 -1 -0.7 0.1 0.1 0\n"
+             "NH 0 21 21 1 -1 -1 -0.6 0.1 0.1 0\nEN\n";
+    }
+    ASSERT_EQ(std::system(("nec2c -i '" + deck + "' -o '" + report + "' >/dev/null 2>&1").c_str()), 0);
+    const NecPlanes nec = ParseNecReport(report);
+    const long tenths[3] = {-8, -7, -6};
+    for (bool electric : {true, false})
+        for (long t : tenths) ASSERT_EQ(nec.at({electric, t}).size(), 441u) << electric << " " << t;
+    Import(form->MI4nec2open, report);
+    ASSERT_TRUE(FieldShown);
+    EXPECT_TRUE(presenter->boxes.empty()) << presenter->boxes.front().text;
+
+    // 20 cut points over 2,106 m: 569 / 2,106 * 0,2 m gives 54 rows below the top one.
+    const int points = 20;
+    const double x0 = -1, y0 = -0.3, x1 = 1, y1 = 0.36;
+    const auto cutPoint = [&](int k) {
+        const double t = static_cast<double>(k) / (points - 1);
+        return std::pair<double, double>{x0 + t * (x1 - x0), y0 + t * (y1 - y0)};
+    };
+    // The rows of -0,8, -0,7 and -0,6 m.
+    const int rowOf[3] = {54, 27, 0};
+
+    for (int kind : {0, 1}) {
+        SCOPED_TRACE(kind == 0 ? "E" : "H");
+        ShowListed(kind, 1);
+        form->RGBezug->SetItemIndex(0);  // the plane maximum: the values spread over the scale
+        ASSERT_GT(BezugsFeld, 0);
+        CutP1x = x0;
+        CutP1y = y0;
+        CutP2x = x1;
+        CutP2y = y1;
+        CutPointCount = points;
+        TFormVertikal* s = OpenSection();
+        ASSERT_NE(s, nullptr);
+        s->MIIntPolOnOffClick(nullptr);
+        ASSERT_FALSE(s->Interpolation);
+        ASSERT_EQ(s->VertWidth, 569);
+        ASSERT_EQ(s->VertHeight, 54);
+
+        // nec2c's value (at display power) and its colour at each sample's cell.
+        std::map<std::pair<int, int>, double> want;
+        for (int p = 0; p < 3; ++p)
+            for (int k = 0; k < points; ++k) {
+                const auto [x, y] = cutPoint(k);
+                double best = 1e9, e = -1;
+                for (const NecPoint& n : nec.at({kind == 0, tenths[p]})) {
+                    const double d = std::hypot(Tenth(n.x) - x, Tenth(n.y) - y);
+                    if (d < best) {
+                        best = d;
+                        e = n.Effective(0);
+                    }
+                }
+                const int c = static_cast<int>(std::lround(569.0 * k / (points - 1)));
+                want[{c, rowOf[p]}] = ScaleFieldStrength(e, Power, PowerShow);
+            }
+        ASSERT_EQ(want.size(), 3u * points);
+        const auto colorOf = [](double v) {
+            const gdi::TColor c = ValueToScaleColor(static_cast<double>(Clip01(v / BezugsFeld)));
+            return qRgb(gdi::GetRValue(c), gdi::GetGValue(c), gdi::GetBValue(c));
+        };
+
+        // What the window paints where the picture lies: one pixel per cell.
+        gui::TImage* image = s->ImageVertFeld;
+        ASSERT_EQ(image->Picture()->Width(), 570);
+        ASSERT_EQ(image->Picture()->Height(), 55);
+        EXPECT_EQ(image->Width(), 570);
+        EXPECT_EQ(image->Height(), 55);
+        QWidget* panel = s->PanelFeld->Widget();
+        const QImage shot = panel->grab(QRect(image->Left(), image->Top(), 570, 55))
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shot.size(), QSize(570, 55));
+        for (int r = 0; r <= 54; ++r)
+            for (int c = 0; c <= 569; ++c) {
+                const auto it = want.find({c, r});
+                const QRgb expected = it == want.end() ? qRgb(0, 0, 0) : colorOf(it->second);
+                ASSERT_EQ(shot.pixel(c, r) & 0xFFFFFF, expected & 0xFFFFFF) << "pixel " << c << ", " << r;
+            }
+
+        // The pointer over the corners and over the middle plane, moved as the window system
+        // moves it: the read-out names that cell, its place and nec2c's value.
+        struct Over {
+            int x, y;
+            const char *pixel, *px, *py, *z;
+        };
+        const Over cases[] = {
+            {0, 0, "Pixel X:   0  Y:   0", "X: -1,00  ", "Y: -0,30  ", "Z: -0,60  "},
+            {569, 0, "Pixel X: 569  Y:   0", "X: 1,00  ", "Y: 0,36  ", "Z: -0,60  "},
+            {0, 54, "Pixel X:   0  Y:  54", "X: -1,00  ", "Y: -0,30  ", "Z: -0,80  "},
+            {569, 54, "Pixel X: 569  Y:  54", "X: 1,00  ", "Y: 0,36  ", "Z: -0,80  "},
+            {299, 27, "Pixel X: 299  Y:  27", "X: 0,05  ", "Y: 0,05  ", "Z: -0,70  "},
+        };
+        const char* unit = kind == 0 ? "V/m" : "A/m";
+        for (const Over& o : cases) {
+            SCOPED_TRACE(o.pixel);
+            s->LaIntCoords->SetCaption("");
+            const QPoint at(image->Left() + o.x, image->Top() + o.y);
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), panel->mapToGlobal(QPointF(at)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(panel, &move);
+            EXPECT_EQ(s->LaIntCoords->Caption(), o.pixel);
+            EXPECT_EQ(s->LaX->Caption(), o.px);
+            EXPECT_EQ(s->LaY->Caption(), o.py);
+            EXPECT_EQ(s->LaZ->Caption(), o.z);
+            const double v = want.at({o.x, o.y});
+            EXPECT_NEAR(s->VertGrid[o.x][o.y], v, 1e-12 * v);
+            EXPECT_EQ(s->LaField->Caption(), rtl::Format("Feldstärke    %4.3f ", v) + unit);
+            EXPECT_EQ(shot.pixel(o.x, o.y) & 0xFFFFFF, colorOf(v) & 0xFFFFFF);
+        }
+        // One past the last row and column is outside the grid: the read-out stays.
+        s->updateCoordsInfo(569, 54);
+        EXPECT_THROW(s->updateCoordsInfo(570, 54), rtl::ERangeError);
+        EXPECT_THROW(s->updateCoordsInfo(569, 55), rtl::ERangeError);
+        EXPECT_EQ(s->LaIntCoords->Caption(), "Pixel X: 569  Y:  54");
         s->Close();
     }
 }

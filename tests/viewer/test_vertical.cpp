@@ -190,12 +190,13 @@ TEST_F(VerticalTest, DefaultCutThroughThreePlanesWithoutInterpolation) {
         }
     EXPECT_EQ(samples, 60);
 
-    // The window takes the grid's size.
-    EXPECT_EQ(s->Height(), 80 + 171 + 64);
-    EXPECT_EQ(s->PanelFeld->Width(), 585);
-    EXPECT_EQ(s->PanelFeld->Height(), 187);
-    EXPECT_EQ(s->ImageVertFeld->Width(), 569);
-    EXPECT_EQ(s->ImageVertFeld->Height(), 171);
+    // The window takes the grid's size; the image shows it one pixel per cell.
+    EXPECT_EQ(s->Height(), 80 + 172 + 64);
+    EXPECT_EQ(s->PanelFeld->Width(), 586);
+    EXPECT_EQ(s->PanelFeld->Height(), 188);
+    EXPECT_EQ(s->ImageVertFeld->Width(), 570);
+    EXPECT_EQ(s->ImageVertFeld->Height(), 172);
+    EXPECT_EQ(s->ImageVertFeld->DestRect(), gdi::Rect(0, 0, 570, 172));
 }
 
 TEST_F(VerticalTest, InterpolationMatchesTheSearchFromEveryEmptyCell) {
@@ -616,8 +617,8 @@ TEST_F(VerticalTest, TraceLinesGoIntoTheHiddenMemo) {
           "0,000\nmaxR: 20,000\nminZ: 2,000\nmaxZ: 8,000\n",
           "CalcTimeInfo in  TFormVertikal.ImageCalc:\nHorizontale Interpolation: ",
           "Vertikale Interpolation: ", "RestPunkte Nullsetzen: ",
-          "VertWidth:  569\nVertHeight:  171\nFormVertikal.Height: 315\nPanelFeld.Height: "
-          "187\nImageVertFeld.Height: 171\nPanelFeld.Top: 80\nCalcTimeInfo in  "
+          "VertWidth:  569\nVertHeight:  171\nFormVertikal.Height: 316\nPanelFeld.Height: "
+          "188\nImageVertFeld.Height: 172\nPanelFeld.Top: 80\nCalcTimeInfo in  "
           "TFormVertikal.ImageDraw:\nZeichnen: "})
         EXPECT_NE(all.find(want), std::string::npos) << want;
 
