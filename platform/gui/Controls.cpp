@@ -1711,7 +1711,10 @@ class PaintWait : public QObject {
 public:
     explicit PaintWait(QWidget* window) : QObject(window), window_(window) {
         qApp->installEventFilter(this);
-        QTimer::singleShot(kPaintWaitLimitMs, this, [this] { End(); });
+        // A timer of its own, gone with the wait (a single-shot timer of Qt's would outlive it).
+        limit_.setSingleShot(true);
+        connect(&limit_, &QTimer::timeout, this, [this] { End(); });
+        limit_.start(kPaintWaitLimitMs);
     }
     ~PaintWait() override { qApp->removeEventFilter(this); }
 
@@ -1734,6 +1737,7 @@ private:
         deleteLater();
     }
     QWidget* window_;
+    QTimer limit_;
     std::optional<TWaitCursor> wait_{std::in_place};
     bool ending_ = false;
 };
